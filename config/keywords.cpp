@@ -1,0 +1,220 @@
+#include "config/keywords.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <unordered_map>
+
+#include "config/simple.h"
+
+namespace lantern {
+
+namespace {
+
+Keyword secret(std::string_view name, Handler handler) {
+    return Keyword{name, std::move(handler), true};
+}
+
+std::vector<Keyword> buildTable() {
+    using C = Config;
+    return {
+        {"version", parseVersion},
+        {"name", textStatement(&C::name)},
+        {"location", textStatement(&C::location)},
+        {"sysop", textStatement(&C::sysop)},
+        {"address", parseOwnAddress},
+        {"inbound", pathStatement(&C::inbound)},
+        {"protinbound", pathStatement(&C::protInbound)},
+        {"listinbound", pathStatement(&C::listInbound)},
+        {"localinbound", pathStatement(&C::localInbound)},
+        {"tempinbound", pathStatement(&C::tempInbound)},
+        {"outbound", pathStatement(&C::outbound)},
+        {"ticoutbound", pathStatement(&C::ticOutbound)},
+        {"public", parsePublicDir},
+        {"logfiledir", pathStatement(&C::logFileDir)},
+        {"dupehistorydir", pathStatement(&C::dupeHistoryDir)},
+        {"nodelistdir", pathStatement(&C::nodelistDir)},
+        {"fileareabasedir", pathStatement(&C::fileAreaBaseDir)},
+        {"passfileareadir", pathStatement(&C::passFileAreaDir)},
+        {"msgbasedir", parseMsgBaseDir},
+        {"magic", pathStatement(&C::magic)},
+        {"semadir", pathStatement(&C::semaDir)},
+        {"badfilesdir", pathStatement(&C::badFilesDir)},
+        {"netMailarea", {}},
+        {"netarea", {}},
+        {"dupearea", {}},
+        {"badarea", {}},
+        {"echoarea", {}},
+        {"filearea", {}},
+        {"bbsarea", {}},
+        {"localarea", {}},
+        {"remap", {}},
+        {"link", {}},
+        secret("password", {}),
+        {"aka", {}},
+        {"ouraka", {}},
+        {"autoareacreate", {}},
+        {"autofilecreate", {}},
+        {"forwardrequests", {}},
+        {"frequestfromuplink", {}},
+        {"forwardpkts", {}},
+        {"allowemptypktpwd", {}},
+        {"autoareacreatedefaults", {}},
+        {"autofilecreatedefaults", {}},
+        {"areafix", {}},
+        {"filefix", {}},
+        {"pause", {}},
+        {"autopause", {}},
+        {"remoterobotname", {}},
+        {"export", {}},
+        {"import", {}},
+        {"mandatory", {}},
+        {"manual", {}},
+        {"optgrp", {}},
+        {"level", {}},
+        {"arcmailsize", {}},
+        secret("pktpwd", {}),
+        secret("ticpwd", {}),
+        secret("areafixpwd", {}),
+        secret("filefixpwd", {}),
+        secret("bbspwd", {}),
+        secret("sessionpwd", {}),
+        {"handle", {}},
+        {"email", {}},
+        {"echomailflavour", {}},
+        {"fileechoflavour", {}},
+        {"route", {}},
+        {"routefile", {}},
+        {"routemail", {}},
+        {"pack", {}},
+        {"unpack", {}},
+        {"packer", {}},
+        {"intab", fileStatement(&C::intab)},
+        {"outtab", fileStatement(&C::outtab)},
+        {"areafixhelp", fileStatement(&C::areafixHelp)},
+        {"filefixhelp", fileStatement(&C::filefixHelp)},
+        {"forwardrequestfile", {}},
+        {"autoareacreatefile", {}},
+        {"autofilecreatefile", {}},
+        {"echotosslog", textStatement(&C::echoTossLog)},
+        {"importlog", textStatement(&C::importLog)},
+        {"linkwithimportlog", textStatement(&C::linkWithImportLog)},
+        {"fileareaslog", fileStatement(&C::fileAreasLog)},
+        {"filenewareaslog", fileStatement(&C::fileNewAreasLog)},
+        {"longnamelist", fileStatement(&C::longNameList)},
+        {"filearclist", fileStatement(&C::fileArcList)},
+        {"filepasslist", fileStatement(&C::filePassList)},
+        {"filedupelist", fileStatement(&C::fileDupeList)},
+        {"msgidfile", fileStatement(&C::msgIdFile)},
+        {"loglevels", textStatement(&C::logLevels)},
+        {"include", {}},
+        {"accessgrp", {}},
+        {"linkgrp", {}},
+        {"carbonto", {}},
+        {"carbonfrom", {}},
+        {"carbonkludge", {}},
+        {"carbonsubj", {}},
+        {"carbontext", {}},
+        {"carbonarea", {}},
+        {"carboncopy", {}},
+        {"carbonmove", {}},
+        {"carbonextern", {}},
+        {"carbondelete", {}},
+        {"carbonreason", {}},
+        {"lockfile", textStatement(&C::lockFile)},
+        {"tempoutbound", pathStatement(&C::tempOutbound)},
+        {"areafixfrompkt", flagStatement(&C::areafixFromPkt)},
+        {"areafixkillreports", flagStatement(&C::areafixKillReports)},
+        {"areafixkillrequests", flagStatement(&C::areafixKillRequests)},
+        {"filefixkillreports", flagStatement(&C::filefixKillReports)},
+        {"filefixkillrequests", flagStatement(&C::filefixKillRequests)},
+        {"createdirs", flagStatement(&C::createDirs)},
+        {"longdirnames", flagStatement(&C::longDirNames)},
+        {"splitdirs", flagStatement(&C::splitDirs)},
+        {"adddlc", flagStatement(&C::addDlc)},
+        {"filesingledescline", flagStatement(&C::fileSingleDescLine)},
+        {"filecheckdest", flagStatement(&C::fileCheckDest)},
+        {"publicgroup", textStatement(&C::publicGroup)},
+        {"logechotoscreen", flagStatement(&C::logEchoToScreen)},
+        {"separatebundles", flagStatement(&C::separateBundles)},
+        {"carbonandquit", flagStatement(&C::carbonAndQuit)},
+        {"carbonkeepsb", flagStatement(&C::carbonKeepSb)},
+        {"ignorecapword", flagStatement(&C::ignoreCapWord)},
+        {"reportto", textStatement(&C::reportTo)},
+        {"defarcmailsize", numberStatement(&C::defArcmailSize, 10)},
+        {"areafixmsgsize", numberStatement(&C::areafixMsgSize, 10)},
+        {"afterunpack", textStatement(&C::afterUnpack)},
+        {"beforepack", textStatement(&C::beforePack)},
+        {"areafixsplitstr", textStatement(&C::areafixSplitStr)},
+        {"filedescpos", scannedStatement(&C::fileDescPos)},
+        {"dlcdigits", scannedStatement(&C::dlcDigits)},
+        {"filemaxdupeage", scannedStatement(&C::fileMaxDupeAge)},
+        {"filefileumask", scannedOctalStatement(&C::fileFileUMask)},
+        {"filedirumask", scannedOctalStatement(&C::fileDirUMask)},
+        {"filelocalpwd", textStatement(&C::fileLocalPwd)},
+        {"fileldescstring", textStatement(&C::fileLDescString)},
+        {"fidouserlist", textStatement(&C::fidoUserList)},
+        {"nodelist", {}},
+        {"diffupdate", {}},
+        {"fullupdate", {}},
+        {"defaultzone", {}},
+        {"nodelistformat", {}},
+        {"logowner", parseLogOwner},
+        {"logperm", numberStatement(&C::logPerm, 8)},
+    };
+}
+
+constexpr std::size_t maxKeywordLength = 32;
+
+// The name with A-Z lowered, into buffer; nothing when it is longer than any keyword.
+std::optional<std::string_view> foldedName(std::string_view name,
+                                           std::array<char, maxKeywordLength>& buffer) {
+    if (name.size() > buffer.size()) {
+        return std::nullopt;
+    }
+    std::transform(name.begin(), name.end(), buffer.begin(), [](char c) {
+        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return std::string_view(buffer.data(), name.size());
+}
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const {
+        return std::hash<std::string_view>{}(name);
+    }
+};
+
+using KeywordIndex = std::unordered_map<std::string, const Keyword*, NameHash, std::equal_to<>>;
+
+const KeywordIndex& keywordIndex() {
+    static const KeywordIndex index = [] {
+        KeywordIndex map;
+        std::array<char, maxKeywordLength> buffer;
+        for (const Keyword& keyword : keywordTable()) {
+            map.emplace(*foldedName(keyword.name, buffer), &keyword);
+        }
+        return map;
+    }();
+    return index;
+}
+
+}  // namespace
+
+const std::vector<Keyword>& keywordTable() {
+    static const std::vector<Keyword> table = buildTable();
+    return table;
+}
+
+const Keyword* findKeyword(std::string_view word) {
+    std::array<char, maxKeywordLength> buffer;
+    const std::optional<std::string_view> folded = foldedName(word, buffer);
+    if (!folded) {
+        return nullptr;
+    }
+    const auto& index = keywordIndex();
+    const auto found = index.find(*folded);
+    return found == index.end() ? nullptr : found->second;
+}
+
+}  // namespace lantern

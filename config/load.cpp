@@ -1,0 +1,85 @@
+#include "config/load.h"
+
+#include <cstdlib>
+
+#include "platform/environment.h"
+
+namespace lantern {
+
+namespace {
+
+constexpr const char* defaultDirectory = "c:\\fido\\";
+
+bool opens(platform::FileSystem& fileSystem, const std::string& path) {
+    return fileSystem.open(path, platform::OpenMode::read) != nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> findConfigFile(const char* variable, const char* fileName,
+                                          platform::FileSystem& fileSystem) {
+    const std::optional<std::string> named = platform::environmentVariable(variable);
+    std::vector<std::string> candidates;
+    if (named) {
+        candidates.push_back(*named);
+    }
+    candidates.push_back(std::string(defaultDirectory) + fileName);
+    if (named && named->find('\\') != std::string::npos) {
+        candidates.push_back(named->substr(0, named->rfind('\\') + 1) + fileName);
+    }
+    for (const std::string& candidate : candidates) {
+        if (opens(fileSystem, candidate)) {
+            return candidate;
+        }
+    }
+    return std::nullopt;
+}
+
+LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
+    std::unique_ptr<platform::File> file = options.fileSystem->open(path, platform::OpenMode::read);
+    if (!file) {
+        std::fprintf(options.messages, "Could not find config-file!\n");
+        return {};
+    }
+    auto config = std::make_unique<Config>();
+    config->configFiles.push_back(path);
+
+    ConfigReader reader(options.messages, *options.fileSystem);
+    reader.onUnknownKeyword(options.onUnknownKeyword);
+    reader.readConfigFile(path, *file, *config);
+    if (reader.errorFlag()) {
+        std::fprintf(options.messages, "Please correct above error(s) first!\n");
+        std::fflush(options.messages);
+        return {LoadStatus::faulty, std::move(config)};
+    }
+    file.reset();
+    if (!config->msgBaseDir) {
+        std::fprintf(options.messages, "Warning: No msgBaseDir specified in config file!\n");
+    }
+    return {LoadStatus::loaded, std::move(config)};
+}
+
+std::unique_ptr<Config> loadConfig(const LoadOptions& options,
+                                   const std::optional<std::string>& path) {
+    std::optional<std::string> located =
+        path ? path : findConfigFile("LANTERN", "config", *options.fileSystem);
+    if (!located) {
+        std::fprintf(options.messages, "Could not find Config-file\n");
+        std::exit(1);
+    }
+    LoadResult result = readConfiguration(*located, options);
+    if (result.status == LoadStatus::faulty) {
+        std::exit(1);
+    }
+    return std::move(result.config);
+}
+
+std::unique_ptr<Config> loadConfig() {
+    return loadConfig(LoadOptions{});
+}
+
+void freeConfig(std::unique_ptr<Config> config) {
+    config.reset();
+}
+
+}  // namespace lantern

@@ -1,0 +1,47 @@
+#pragma once
+
+// Loading that returns to its caller, for the tools that must go on after a faulty
+// configuration (and for tests); loadConfig() in config.h builds on it.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "config/config.h"
+#include "config/reader.h"
+#include "platform/file_system.h"
+
+namespace lantern {
+
+struct LoadOptions {
+    std::FILE* messages = stdout;
+    platform::FileSystem* fileSystem = &platform::hostFileSystem();
+    UnknownKeywordHandler onUnknownKeyword;
+};
+
+enum class LoadStatus {
+    loaded,     // the record is complete
+    notOpened,  // the file did not open; no record
+    faulty,     // statements failed; the record holds what was read
+};
+
+struct LoadResult {
+    LoadStatus status = LoadStatus::notOpened;
+    std::unique_ptr<Config> config;
+};
+
+// The configuration file to read: the file the variable names, the default file, or the file
+// fileName beside the one the variable names; nothing when none of them opens.
+std::optional<std::string> findConfigFile(const char* variable, const char* fileName,
+                                          platform::FileSystem& fileSystem);
+
+// Reads path as the main configuration file, with all its messages.
+LoadResult readConfiguration(const std::string& path, const LoadOptions& options);
+
+// Locates (unless path is given), reads and checks the configuration like loadConfig(), with
+// the given options.
+std::unique_ptr<Config> loadConfig(const LoadOptions& options,
+                                   const std::optional<std::string>& path = std::nullopt);
+
+}  // namespace lantern

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "config/config.h"
+#include "config/scanner.h"
+#include "platform/file_system.h"
+
+namespace lantern {
+
+// Called for every line whose keyword the table does not know: the file that holds it (as it
+// was named), its line number and the keyword as written.
+using UnknownKeywordHandler =
+    std::function<void(const std::string& file, int lineNumber, std::string_view keyword)>;
+
+// What one load needs besides the record: where its messages go, the file system it reads,
+// the line number, the error flag and the keyword of the line being processed. One load at a
+// time uses one reader.
+class ConfigReader {
+public:
+    ConfigReader(std::FILE* messages, platform::FileSystem& fileSystem)
+        : messages_(messages), fileSystem_(fileSystem) {}
+
+    // Reads every line of an opened file into config. Line numbers count from 1 within it; the
+    // count of the file being read before resumes afterwards.
+    void readConfigFile(const std::string& name, platform::File& file, Config& config);
+
+    // Dispatches one cleaned line and reports a failure; returns the handler's code.
+    int processConfigLine(std::string_view line, Config& config);
+
+    void onUnknownKeyword(UnknownKeywordHandler handler) { unknownKeyword_ = std::move(handler); }
+
+    std::FILE* messages() const { return messages_; }
+    platform::FileSystem& fileSystem() const { return fileSystem_; }
+    int lineNumber() const { return lineNumber_; }
+    bool errorFlag() const { return errorFlag_; }
+    const std::string& currentKeyword() const { return currentKeyword_; }
+
+private:
+    void reportFailure(int code, std::string_view line, bool secret) const;
+
+    std::FILE* messages_;
+    platform::FileSystem& fileSystem_;
+    UnknownKeywordHandler unknownKeyword_;
+    int lineNumber_ = 0;
+    bool errorFlag_ = false;
+    std::string currentKeyword_;
+    std::string currentFile_;
+};
+
+// One statement being handled: the line's scanner, positioned after the keyword, with the
+// record and the reader.
+class Statement {
+public:
+    Statement(ConfigReader& reader, Config& config, Scanner& scanner)
+        : config(config), reader_(reader), scanner_(scanner) {}
+
+    Config& config;
+
+    std::optional<std::string_view> nextWord(std::string_view delimiters = blankAndTab) {
+        return scanner_.nextWord(delimiters);
+    }
+    std::optional<std::string_view> restOfLine() { return scanner_.restOfLine(); }
+
+    ConfigReader& reader() const { return reader_; }
+    std::FILE* messages() const { return reader_.messages(); }
+    int lineNumber() const { return reader_.lineNumber(); }
+    // The keyword as written, for the messages that name it.
+    const char* keyword() const { return reader_.currentKeyword().c_str(); }
+
+private:
+    ConfigReader& reader_;
+    Scanner& scanner_;
+};
+
+}  // namespace lantern

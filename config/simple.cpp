@@ -1,0 +1,126 @@
+#include "config/simple.h"
+
+#include "common/text.h"
+#include "config/arguments.h"
+
+namespace lantern {
+
+namespace {
+
+// The value of the leading digits of text (at most 11 of them), and what follows them.
+std::int32_t leadingDigitsValue(std::string_view& text) {
+    constexpr std::size_t maxDigits = 11;
+    std::int64_t value = 0;
+    std::size_t i = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (i < maxDigits) {
+            value = value * 10 + (text[i] - '0');
+        }
+    }
+    text.remove_prefix(i);
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+}  // namespace
+
+int parseVersion(Statement& statement) {
+    std::optional<std::string_view> argument = statement.restOfLine();
+    if (!argument) {
+        std::fprintf(statement.messages(),
+                     "Line %d: There is a version number missing after %s!\n",
+                     statement.lineNumber(), statement.keyword());
+        return 1;
+    }
+    std::string_view text = *argument;
+    statement.config.versionMajor = leadingDigitsValue(text);
+    if (!text.empty()) {
+        text.remove_prefix(1);
+    }
+    statement.config.versionMinor = leadingDigitsValue(text);
+    return 0;
+}
+
+int parseOwnAddress(Statement& statement) {
+    const std::optional<std::string_view> word = statement.nextWord();
+    if (!word) {
+        std::fprintf(statement.messages(), "Line %d: There is an address missing after %s!\n",
+                     statement.lineNumber(), statement.keyword());
+        return 1;
+    }
+    parseAddress(*word, statement.config.addr.emplace_back());
+    return 0;
+}
+
+int parsePublicDir(Statement& statement) {
+    const std::optional<std::string_view> argument = statement.restOfLine();
+    if (!argument) {
+        std::fprintf(statement.messages(), "Line %d: There is a path missing after %s!\n",
+                     statement.lineNumber(), statement.keyword());
+        return 1;
+    }
+    if (!directoryExists(*argument, statement.reader().fileSystem())) {
+        std::fprintf(statement.messages(), "Line %d: Path %s not found!\n", statement.lineNumber(),
+                     std::string(*argument).c_str());
+        return 1;
+    }
+    statement.config.publicDirs.push_back(withFinalBackslash(*argument));
+    return 0;
+}
+
+int parseMsgBaseDir(Statement& statement) {
+    const std::optional<std::string_view> argument = statement.restOfLine();
+    if (argument && equalsIgnoringCase(*argument, "passthrough")) {
+        statement.config.msgBaseDir = std::string(*argument);
+        return 0;
+    }
+    return parsePath(statement, argument, statement.config.msgBaseDir);
+}
+
+int parseLogOwner(Statement&) {
+    return 0;
+}
+
+Handler textStatement(Text Config::*field) {
+    return [field](Statement& statement) {
+        return parseString(statement, statement.restOfLine(), statement.config.*field);
+    };
+}
+
+Handler pathStatement(Text Config::*field) {
+    return [field](Statement& statement) {
+        return parsePath(statement, statement.restOfLine(), statement.config.*field);
+    };
+}
+
+Handler fileStatement(Text Config::*field) {
+    return [field](Statement& statement) {
+        return parseFileName(statement, statement.restOfLine(), statement.config.*field);
+    };
+}
+
+Handler numberStatement(std::uint32_t Config::*field, int base) {
+    return [field, base](Statement& statement) {
+        return parseNumber(statement, statement.restOfLine(), statement.config.*field, base);
+    };
+}
+
+Handler scannedStatement(std::uint32_t Config::*field) {
+    return [field](Statement& statement) {
+        return parseScanUnsigned(statement, statement.restOfLine(), statement.config.*field);
+    };
+}
+
+Handler scannedOctalStatement(std::uint32_t Config::*field) {
+    return [field](Statement& statement) {
+        return parseScanOctal(statement, statement.restOfLine(), statement.config.*field);
+    };
+}
+
+Handler flagStatement(std::uint32_t Config::*field) {
+    return [field](Statement& statement) {
+        statement.config.*field = 1;
+        return 0;
+    };
+}
+
+}  // namespace lantern

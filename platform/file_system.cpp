@@ -1,0 +1,174 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/host_path.h"
+
+namespace lantern::platform {
+
+namespace {
+
+class HostFile final : public File {
+public:
+    explicit HostFile(std::FILE* stream) : stream_(stream) {}
+    ~HostFile() override { close(); }
+    HostFile(const HostFile&) = delete;
+    HostFile& operator=(const HostFile&) = delete;
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        const std::size_t count = std::fread(buffer, 1, size, stream_);
+        readFailed_ = readFailed_ || std::ferror(stream_) != 0;
+        return count;
+    }
+
+    bool readLine(std::string& line) override {
+        bool any = false;
+        int c;
+        while ((c = getc_unlocked(stream_)) != EOF) {
+            any = true;
+            line.push_back(static_cast<char>(c));
+            if (c == '\n') {
+                break;
+            }
+        }
+        readFailed_ = readFailed_ || std::ferror(stream_) != 0;
+        return any;
+    }
+
+    bool write(std::string_view data) override {
+        const bool written = std::fwrite(data.data(), 1, data.size(), stream_) == data.size();
+        writeFailed_ = writeFailed_ || !written;
+        return written;
+    }
+
+    bool seek(std::uint64_t offset) override {
+        return fseeko(stream_, static_cast<off_t>(offset), SEEK_SET) == 0;
+    }
+
+    bool readFailed() const override { return readFailed_; }
+
+    bool close() override {
+        if (stream_ == nullptr) {
+            return !writeFailed_;
+        }
+        const bool flushed = std::fflush(stream_) == 0;
+        const bool closed = std::fclose(stream_) == 0;
+        stream_ = nullptr;
+        writeFailed_ = writeFailed_ || !flushed || !closed;
+        return !writeFailed_;
+    }
+
+private:
+    std::FILE* stream_;
+    bool readFailed_ = false;
+    bool writeFailed_ = false;
+};
+
+const char* modeText(OpenMode mode) {
+    switch (mode) {
+        case OpenMode::read:
+            return "rb";
+        case OpenMode::write:
+            return "wb";
+        case OpenMode::append:
+            return "ab";
+    }
+    return "rb";
+}
+
+class HostFileSystem final : public FileSystem {
+public:
+    std::unique_ptr<File> open(std::string_view path, OpenMode mode) override {
+        std::FILE* stream = std::fopen(hostPath(path).c_str(), modeText(mode));
+        if (stream == nullptr) {
+            return nullptr;
+        }
+        return std::make_unique<HostFile>(stream);
+    }
+
+    bool remove(std::string_view path) override {
+        return ::unlink(hostPath(path).c_str()) == 0;
+    }
+
+    bool renameNoReplace(std::string_view from, std::string_view to) override {
+        const std::string source = hostPath(from);
+        const std::string target = hostPath(to);
+        if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) ==
+            0) {
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return false;
+        }
+        // File systems without the no-replace flag: a hard link fails on an existing name.
+        if (::link(source.c_str(), target.c_str()) != 0) {
+            return false;
+        }
+        if (::unlink(source.c_str()) != 0) {
+            const int error = errno;
+            ::unlink(target.c_str());
+            errno = error;
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<std::uint64_t> fileSize(std::string_view path) override {
+        struct stat status{};
+        if (::stat(hostPath(path).c_str(), &status) != 0) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint64_t>(status.st_size);
+    }
+
+    bool directoryExists(std::string_view path) override {
+        DIR* listing = ::opendir(hostPath(path).c_str());
+        if (listing == nullptr) {
+            return false;
+        }
+        ::closedir(listing);
+        return true;
+    }
+
+    FileKind fileKind(std::string_view path) override {
+        struct stat status{};
+        if (::lstat(hostPath(path).c_str(), &status) != 0) {
+            return FileKind::missing;
+        }
+        if (S_ISREG(status.st_mode)) {
+            return FileKind::regular;
+        }
+        if (S_ISDIR(status.st_mode)) {
+            return FileKind::directory;
+        }
+        return FileKind::other;
+    }
+
+    bool sameFile(std::string_view first, std::string_view second) override {
+        struct stat a{};
+        struct stat b{};
+        return ::stat(hostPath(first).c_str(), &a) == 0 &&
+               ::stat(hostPath(second).c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+               a.st_ino == b.st_ino;
+    }
+};
+
+}  // namespace
+
+FileSystem& hostFileSystem() {
+    static HostFileSystem fileSystem;
+    return fileSystem;
+}
+
+std::string lastErrorText() {
+    return std::strerror(errno);
+}
+
+}  // namespace lantern::platform

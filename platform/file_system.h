@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lantern::platform {
+
+enum class OpenMode {
+    read,    // an existing file, for reading
+    write,   // created, or emptied when it exists
+    append,  // created when missing; every write goes to the end
+};
+
+// What a name stands for on disk. A symbolic link is never followed.
+enum class FileKind { missing, regular, directory, other };
+
+// One open file. Closing happens at destruction at the latest; call close() to learn whether
+// everything written reached the file.
+class File {
+public:
+    virtual ~File() = default;
+
+    // Reads up to size bytes; returns how many were read (0 at the end or on an error).
+    virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // Appends the bytes up to and including the next line feed (or up to the end) to line;
+    // false when nothing at all could be read.
+    virtual bool readLine(std::string& line) = 0;
+    // Writes all of data; false when that failed.
+    virtual bool write(std::string_view data) = 0;
+    virtual bool seek(std::uint64_t offset) = 0;
+    // True once a read has failed for another reason than the end of the file.
+    virtual bool readFailed() const = 0;
+    // Flushes and closes; false when a write, the flush or the close failed.
+    virtual bool close() = 0;
+};
+
+// Every access to the disk goes through this interface. Paths are given as the configuration
+// writes them; an implementation for the host maps them with hostPath().
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Nothing when the file does not open; lastErrorText() then says why.
+    virtual std::unique_ptr<File> open(std::string_view path, OpenMode mode) = 0;
+    virtual bool remove(std::string_view path) = 0;
+    // Fails, and changes nothing, when the new name exists.
+    virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
+    virtual std::optional<std::uint64_t> fileSize(std::string_view path) = 0;
+    virtual bool directoryExists(std::string_view path) = 0;
+    virtual FileKind fileKind(std::string_view path) = 0;
+    // True when both names lead to one file that exists.
+    virtual bool sameFile(std::string_view first, std::string_view second) = 0;
+};
+
+// The host's file system, with every path passed through hostPath().
+FileSystem& hostFileSystem();
+
+// The system's text for the error of the last failed call.
+std::string lastErrorText();
+
+}  // namespace lantern::platform

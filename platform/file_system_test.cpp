@@ -1,0 +1,113 @@
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/memory_file_system.h"
+
+namespace lantern::platform {
+namespace {
+
+class HostFileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lantern-fs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern + "/";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    void put(const std::string& name, const std::string& contents) {
+        auto file = fs_.open(dir_ + name, OpenMode::write);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->write(contents));
+        ASSERT_TRUE(file->close());
+    }
+    std::string get(const std::string& name) {
+        auto file = fs_.open(dir_ + name, OpenMode::read);
+        if (!file) {
+            return "<missing>";
+        }
+        std::string all;
+        while (file->readLine(all)) {
+        }
+        return all;
+    }
+
+    FileSystem& fs_ = hostFileSystem();
+    std::string dir_;
+};
+
+TEST_F(HostFileSystemTest, RenameNeverReplaces) {
+    put("a", "first");
+    put("b", "second");
+    EXPECT_FALSE(fs_.renameNoReplace(dir_ + "a", dir_ + "b"));
+    EXPECT_EQ(get("a"), "first");
+    EXPECT_EQ(get("b"), "second");
+    EXPECT_TRUE(fs_.renameNoReplace(dir_ + "a", dir_ + "c"));
+    EXPECT_EQ(get("a"), "<missing>");
+    EXPECT_EQ(get("c"), "first");
+}
+
+TEST_F(HostFileSystemTest, ReadsLinesWithAnyBytes) {
+    put("lines", std::string("one\r\ntw\0o\nlast", 14));
+    auto file = fs_.open(dir_ + "lines", OpenMode::read);
+    ASSERT_TRUE(file);
+    std::string line;
+    ASSERT_TRUE(file->readLine(line));
+    EXPECT_EQ(line, "one\r\n");
+    line.clear();
+    ASSERT_TRUE(file->readLine(line));
+    EXPECT_EQ(line, std::string("tw\0o\n", 5));
+    line.clear();
+    ASSERT_TRUE(file->readLine(line));
+    EXPECT_EQ(line, "last");
+    line.clear();
+    EXPECT_FALSE(file->readLine(line));
+}
+
+TEST_F(HostFileSystemTest, AppendsAndReportsKinds) {
+    put("log", "a");
+    {
+        auto file = fs_.open(dir_ + "log", OpenMode::append);
+        ASSERT_TRUE(file);
+        ASSERT_TRUE(file->write("b"));
+    }
+    EXPECT_EQ(get("log"), "ab");
+    EXPECT_EQ(fs_.fileSize(dir_ + "log"), 2u);
+    EXPECT_EQ(fs_.fileKind(dir_ + "log"), FileKind::regular);
+    EXPECT_EQ(fs_.fileKind(dir_), FileKind::directory);
+    EXPECT_EQ(fs_.fileKind(dir_ + "nothing"), FileKind::missing);
+    EXPECT_EQ(fs_.fileKind("/dev/null"), FileKind::other);
+    EXPECT_TRUE(fs_.directoryExists(dir_));
+    EXPECT_FALSE(fs_.directoryExists(dir_ + "log"));
+    EXPECT_TRUE(fs_.sameFile(dir_ + "log", dir_ + "./log"));
+    EXPECT_FALSE(fs_.sameFile(dir_ + "log", dir_ + "nothing"));
+    EXPECT_TRUE(fs_.remove(dir_ + "log"));
+    EXPECT_FALSE(fs_.remove(dir_ + "log"));
+}
+
+TEST(HostFileSystem, ReportsAFailedWriteAtClose) {
+    auto file = hostFileSystem().open("/dev/full", OpenMode::write);
+    ASSERT_TRUE(file);
+    file->write("x");
+    EXPECT_FALSE(file->close());
+}
+
+TEST(MemoryFileSystem, FailsTheChosenCall) {
+    MemoryFileSystem fs;
+    fs.failCall(2);
+    auto file = fs.open("f", OpenMode::write);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->write("x"));
+    EXPECT_TRUE(file->write("y"));
+    EXPECT_FALSE(file->close());
+    EXPECT_EQ(fs.files["f"], "y");
+    EXPECT_FALSE(fs.renameNoReplace("missing", "f"));
+}
+
+}  // namespace
+}  // namespace lantern::platform

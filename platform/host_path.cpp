@@ -1,0 +1,35 @@
+#include "platform/host_path.h"
+
+#include "platform/environment.h"
+
+namespace lantern::platform {
+
+namespace {
+
+bool isAsciiLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char upperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+}  // namespace
+
+std::string hostPath(std::string_view path) {
+    std::string host;
+    if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':') {
+        const std::string variable = std::string("LANTERN_DRIVE_") + upperAscii(path[0]);
+        host = environmentVariable(variable.c_str()).value_or("");
+        path.remove_prefix(2);
+    }
+    host.append(path);
+    for (char& c : host) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return host;
+}
+
+}  // namespace lantern::platform

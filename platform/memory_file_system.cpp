@@ -1,0 +1,176 @@
+#include "platform/memory_file_system.h"
+
+#include <algorithm>
+#include <cerrno>
+
+namespace lantern::platform {
+
+namespace {
+
+class MemoryFile final : public File {
+public:
+    MemoryFile(MemoryFileSystem& fileSystem, std::string path, bool appending)
+        : fileSystem_(fileSystem), path_(std::move(path)), appending_(appending) {}
+
+    std::size_t read(char* buffer, std::size_t size) override {
+        if (fileSystem_.nextCallFails()) {
+            readFailed_ = true;
+            return 0;
+        }
+        const std::string& contents = this->contents();
+        const std::size_t count = std::min(size, contents.size() - std::min(position_, contents.size()));
+        std::copy_n(contents.data() + position_, count, buffer);
+        position_ += count;
+        return count;
+    }
+
+    bool readLine(std::string& line) override {
+        if (fileSystem_.nextCallFails()) {
+            readFailed_ = true;
+            return false;
+        }
+        const std::string& contents = this->contents();
+        if (position_ >= contents.size()) {
+            return false;
+        }
+        const std::size_t feed = contents.find('\n', position_);
+        const std::size_t end = feed == std::string::npos ? contents.size() : feed + 1;
+        line.append(contents, position_, end - position_);
+        position_ = end;
+        return true;
+    }
+
+    bool write(std::string_view data) override {
+        if (fileSystem_.nextCallFails()) {
+            writeFailed_ = true;
+            return false;
+        }
+        std::string& contents = this->contents();
+        if (appending_) {
+            position_ = contents.size();
+        }
+        if (contents.size() < position_ + data.size()) {
+            contents.resize(position_ + data.size());
+        }
+        contents.replace(position_, data.size(), data);
+        position_ += data.size();
+        return true;
+    }
+
+    bool seek(std::uint64_t offset) override {
+        if (fileSystem_.nextCallFails()) {
+            return false;
+        }
+        position_ = static_cast<std::size_t>(offset);
+        return true;
+    }
+
+    bool readFailed() const override { return readFailed_; }
+
+    bool close() override {
+        if (closed_) {
+            return !writeFailed_;
+        }
+        closed_ = true;
+        writeFailed_ = fileSystem_.nextCallFails() || writeFailed_;
+        return !writeFailed_;
+    }
+
+private:
+    std::string& contents() { return fileSystem_.files[path_]; }
+
+    MemoryFileSystem& fileSystem_;
+    std::string path_;
+    bool appending_;
+    std::size_t position_ = 0;
+    bool readFailed_ = false;
+    bool writeFailed_ = false;
+    bool closed_ = false;
+};
+
+}  // namespace
+
+bool MemoryFileSystem::nextCallFails() {
+    ++calls_;
+    if (calls_ == failingCall_) {
+        errno = EIO;
+        return true;
+    }
+    return false;
+}
+
+std::unique_ptr<File> MemoryFileSystem::open(std::string_view path, OpenMode mode) {
+    if (nextCallFails()) {
+        return nullptr;
+    }
+    if (directories.contains(path)) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    auto existing = files.find(path);
+    if (mode == OpenMode::read && existing == files.end()) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    if (mode == OpenMode::write || existing == files.end()) {
+        files[std::string(path)].clear();
+    }
+    return std::make_unique<MemoryFile>(*this, std::string(path), mode == OpenMode::append);
+}
+
+bool MemoryFileSystem::remove(std::string_view path) {
+    if (nextCallFails()) {
+        return false;
+    }
+    auto existing = files.find(path);
+    if (existing == files.end()) {
+        errno = ENOENT;
+        return false;
+    }
+    files.erase(existing);
+    return true;
+}
+
+bool MemoryFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
+    if (nextCallFails()) {
+        return false;
+    }
+    auto source = files.find(from);
+    if (source == files.end()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (files.contains(to) || directories.contains(to)) {
+        errno = EEXIST;
+        return false;
+    }
+    std::string contents = std::move(source->second);
+    files.erase(source);
+    files.emplace(std::string(to), std::move(contents));
+    return true;
+}
+
+std::optional<std::uint64_t> MemoryFileSystem::fileSize(std::string_view path) {
+    auto existing = files.find(path);
+    if (existing == files.end()) {
+        return std::nullopt;
+    }
+    return existing->second.size();
+}
+
+bool MemoryFileSystem::directoryExists(std::string_view path) {
+    return directories.contains(path);
+}
+
+FileKind MemoryFileSystem::fileKind(std::string_view path) {
+    if (files.contains(path)) {
+        return FileKind::regular;
+    }
+    return directories.contains(path) ? FileKind::directory : FileKind::missing;
+}
+
+bool MemoryFileSystem::sameFile(std::string_view first, std::string_view second) {
+    return first == second && fileKind(first) != FileKind::missing;
+}
+
+}  // namespace lantern::platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace lantern::platform {
+
+// An in-memory file system for tests. Paths are used exactly as given. It can be told to fail
+// the Nth call (open, read, readLine, write, seek, close, remove, rename), counted from 1, so
+// that a test can run an operation once for every N and check what is left after each failure.
+class MemoryFileSystem final : public FileSystem {
+public:
+    std::map<std::string, std::string, std::less<>> files;
+    std::set<std::string, std::less<>> directories;
+
+    // Fails the call with this number; 0 fails nothing.
+    void failCall(std::uint64_t number) { failingCall_ = number; }
+    // How many calls have been made so far.
+    std::uint64_t calls() const { return calls_; }
+    // Counts one call; true when that call is to fail (errno is then set to EIO).
+    bool nextCallFails();
+
+    std::unique_ptr<File> open(std::string_view path, OpenMode mode) override;
+    bool remove(std::string_view path) override;
+    bool renameNoReplace(std::string_view from, std::string_view to) override;
+    std::optional<std::uint64_t> fileSize(std::string_view path) override;
+    bool directoryExists(std::string_view path) override;
+    FileKind fileKind(std::string_view path) override;
+    bool sameFile(std::string_view first, std::string_view second) override;
+
+private:
+    std::uint64_t calls_ = 0;
+    std::uint64_t failingCall_ = 0;
+};
+
+}  // namespace lantern::platform
