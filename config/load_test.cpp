@@ -1,0 +1,110 @@
+#include "config/load.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "config/testing.h"
+
+namespace lantern {
+namespace {
+
+using testing::loadText;
+
+TEST(Load, EmptyFileGivesTheInitialRecord) {
+    auto loaded = loadText("# only comments\n\n   \n\t\n");
+    ASSERT_EQ(loaded.status, LoadStatus::loaded);
+    EXPECT_EQ(loaded.messages, "Warning: No msgBaseDir specified in config file!\n");
+    const Config& c = *loaded.config;
+    EXPECT_EQ(c.configFiles, std::vector<std::string>{"config"});
+    EXPECT_TRUE(c.addr.empty() && c.links.empty() && c.echoAreas.empty() && c.carbons.empty());
+    EXPECT_FALSE(c.name || c.sysop || c.inbound || c.msgBaseDir);
+    EXPECT_EQ(c.logOwnerUser, -1);
+    EXPECT_EQ(c.logOwnerGroup, -1);
+    EXPECT_EQ(c.logPerm, 0xFFFFFFFFu);
+    EXPECT_EQ(c.dupeArea.msgbType, 0);
+    EXPECT_EQ(c.badArea.group, 0);
+}
+
+TEST(Load, ReportsEveryFaultyLineInOnePass) {
+    auto loaded = loadText(
+        "msgbasedir passthrough\n"
+        "name\n"
+        "frobnicate 1\n"
+        "defarcmailsize 500 # kb\n"
+        "sysop Joe\n");
+    EXPECT_EQ(loaded.status, LoadStatus::faulty);
+    EXPECT_EQ(loaded.messages,
+              "Line 2: There is a parameter missing after name!\n"
+              "Error 1 (line 2): name\n"
+              "Unrecognized line(3): frobnicate 1\n"
+              "Line 4: Error in number representation : 500  .  !\n"
+              "Error 1 (line 4): defarcmailsize 500 \n"
+              "Please correct above error(s) first!\n");
+    EXPECT_EQ(loaded.config->sysop, "Joe");
+}
+
+TEST(Load, UnknownKeywordsDoNotFailTheLoad) {
+    std::vector<std::string> seen;
+    platform::MemoryFileSystem fs;
+    fs.files["config"] = "msgbasedir passthrough\n\n\n\n\n\nechoarae x y\n";
+    std::string messages = testing::captured([&](std::FILE* stream) {
+        LoadOptions options;
+        options.messages = stream;
+        options.fileSystem = &fs;
+        options.onUnknownKeyword = [&](const std::string& file, int line, std::string_view word) {
+            seen.push_back(file + ":" + std::to_string(line) + ":" + std::string(word));
+        };
+        EXPECT_EQ(readConfiguration("config", options).status, LoadStatus::loaded);
+    });
+    EXPECT_EQ(messages, "Unrecognized line(7): echoarae x y\n");
+    EXPECT_EQ(seen, std::vector<std::string>{"config:7:echoarae"});
+}
+
+TEST(Load, ExpandsHomeAndKeepsOtherBytes) {
+    setenv("HOME", "c:\\home", 1);
+    auto loaded = loadText("msgbasedir passthrough\r\nname ~\\x \xC4\xFF\r\nlocation a\tb\n~\\y\n");
+    ASSERT_EQ(loaded.status, LoadStatus::loaded) << loaded.messages;
+    EXPECT_EQ(loaded.messages, "Unrecognized line(4): c:\\home\\y\n");
+    EXPECT_EQ(loaded.config->name, "~\\x \xC4\xFF");
+    EXPECT_EQ(loaded.config->location, "a\tb");
+}
+
+TEST(Load, SurvivesHostileBytes) {
+    std::string text = "msgbasedir passthrough\nname ";
+    text += std::string(3 << 20, 'x');
+    text += std::string("\n\0\0\0\nlocation \x80\x81", 16);
+    auto loaded = loadText(text);
+    ASSERT_EQ(loaded.status, LoadStatus::loaded);
+    EXPECT_EQ(loaded.config->name->size(), 3u << 20);
+    EXPECT_EQ(loaded.config->location, "\x80\x81");
+    EXPECT_EQ(loaded.messages.substr(0, 15), std::string("Unrecognized li"));
+}
+
+TEST(Load, FileThatDoesNotOpen) {
+    platform::MemoryFileSystem fs;
+    std::string messages = testing::captured([&](std::FILE* stream) {
+        LoadOptions options;
+        options.messages = stream;
+        options.fileSystem = &fs;
+        EXPECT_EQ(readConfiguration("missing", options).status, LoadStatus::notOpened);
+    });
+    EXPECT_EQ(messages, "Could not find config-file!\n");
+}
+
+TEST(FindConfigFile, TriesTheVariableTheDefaultThenBesideTheVariable) {
+    platform::MemoryFileSystem fs;
+    setenv("LANTERN", "d:\\net\\lantern.cfg", 1);
+    EXPECT_EQ(findConfigFile("LANTERN", "config", fs), std::nullopt);
+    fs.files["d:\\net\\config"] = "";
+    EXPECT_EQ(findConfigFile("LANTERN", "config", fs), "d:\\net\\config");
+    fs.files["c:\\fido\\config"] = "";
+    EXPECT_EQ(findConfigFile("LANTERN", "config", fs), "c:\\fido\\config");
+    fs.files["d:\\net\\lantern.cfg"] = "";
+    EXPECT_EQ(findConfigFile("LANTERN", "config", fs), "d:\\net\\lantern.cfg");
+    unsetenv("LANTERN");
+    EXPECT_EQ(findConfigFile("LANTERN", "config", fs), "c:\\fido\\config");
+}
+
+}  // namespace
+}  // namespace lantern

@@ -1,0 +1,24 @@
+#include "config/testing.h"
+
+namespace lantern::testing {
+
+Loaded loadText(const std::string& text, platform::MemoryFileSystem& fileSystem) {
+    fileSystem.files["config"] = text;
+    Loaded loaded;
+    loaded.messages = captured([&](std::FILE* messages) {
+        LoadOptions options;
+        options.messages = messages;
+        options.fileSystem = &fileSystem;
+        LoadResult result = readConfiguration("config", options);
+        loaded.status = result.status;
+        loaded.config = std::move(result.config);
+    });
+    return loaded;
+}
+
+Loaded loadText(const std::string& text) {
+    platform::MemoryFileSystem fileSystem;
+    return loadText(text, fileSystem);
+}
+
+}  // namespace lantern::testing

@@ -1,0 +1,48 @@
+#pragma once
+
+// Loading configuration texts in tests, with the messages captured.
+
+#include <memory>
+#include <string>
+
+#include "config/load.h"
+#include "platform/memory_file_system.h"
+
+namespace lantern::testing {
+
+struct Loaded {
+    LoadStatus status = LoadStatus::notOpened;
+    std::unique_ptr<Config> config;
+    std::string messages;
+};
+
+// Loads text as the main configuration file "config" of fileSystem.
+Loaded loadText(const std::string& text, platform::MemoryFileSystem& fileSystem);
+
+// The same, in a file system that holds nothing else.
+Loaded loadText(const std::string& text);
+
+// What a function wrote to a stream given to it.
+template <class Write>
+std::string captured(Write write);
+
+}  // namespace lantern::testing
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace lantern::testing {
+
+template <class Write>
+std::string captured(Write write) {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* stream = open_memstream(&buffer, &size);
+    write(stream);
+    std::fclose(stream);
+    std::string text(buffer, size);
+    std::free(buffer);
+    return text;
+}
+
+}  // namespace lantern::testing
