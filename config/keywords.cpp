@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
 
 #include "config/simple.h"
 
@@ -178,26 +178,51 @@ std::optional<std::string_view> foldedName(std::string_view name,
     return std::string_view(buffer.data(), name.size());
 }
 
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view name) const {
-        return std::hash<std::string_view>{}(name);
+// The length and a few characters tell the keywords apart well enough for a probe or two, at
+// a fraction of the cost of hashing every character (this runs once per line).
+std::size_t nameHash(std::string_view name) {
+    if (name.empty()) {
+        return 0;
     }
-};
-
-using KeywordIndex = std::unordered_map<std::string, const Keyword*, NameHash, std::equal_to<>>;
-
-const KeywordIndex& keywordIndex() {
-    static const KeywordIndex index = [] {
-        KeywordIndex map;
-        std::array<char, maxKeywordLength> buffer;
-        for (const Keyword& keyword : keywordTable()) {
-            map.emplace(*foldedName(keyword.name, buffer), &keyword);
-        }
-        return map;
-    }();
-    return index;
+    auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
+    const std::size_t last = name.size() - 1;
+    return name.size() * 131 + at(0) * 31 + at(last / 2) * 17 + at(last) * 7 + at(last * 3 / 4);
 }
+
+// An open-addressing table from lowered names to entries: one probe for almost every line.
+class KeywordIndex {
+public:
+    explicit KeywordIndex(const std::vector<Keyword>& table) {
+        std::array<char, maxKeywordLength> buffer;
+        for (const Keyword& keyword : table) {
+            const std::string_view name = *foldedName(keyword.name, buffer);
+            std::size_t slot = nameHash(name) & mask;
+            while (slots_[slot].keyword != nullptr) {
+                slot = (slot + 1) & mask;
+            }
+            slots_[slot] = Slot{std::string(name), &keyword};
+        }
+    }
+
+    const Keyword* find(std::string_view foldedWord) const {
+        for (std::size_t slot = nameHash(foldedWord) & mask; slots_[slot].keyword != nullptr;
+             slot = (slot + 1) & mask) {
+            if (slots_[slot].name == foldedWord) {
+                return slots_[slot].keyword;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr std::size_t slotCount = 1024;  // a power of two, well above 143
+    static constexpr std::size_t mask = slotCount - 1;
+    struct Slot {
+        std::string name;
+        const Keyword* keyword = nullptr;
+    };
+    std::array<Slot, slotCount> slots_;
+};
 
 }  // namespace
 
@@ -212,9 +237,8 @@ const Keyword* findKeyword(std::string_view word) {
     if (!folded) {
         return nullptr;
     }
-    const auto& index = keywordIndex();
-    const auto found = index.find(*folded);
-    return found == index.end() ? nullptr : found->second;
+    static const KeywordIndex index(keywordTable());
+    return index.find(*folded);
 }
 
 }  // namespace lantern

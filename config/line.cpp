@@ -1,13 +1,11 @@
 #include "config/line.h"
 
-#include <string_view>
-
 namespace lantern {
 
-std::optional<std::string> readConfigLine(platform::File& file) {
-    std::string line;
+bool readConfigLine(platform::File& file, std::string& line) {
+    line.clear();
     if (!file.readLine(line)) {
-        return std::nullopt;
+        return false;
     }
     if (!line.empty() && line.back() == '\n') {
         line.pop_back();
@@ -16,22 +14,42 @@ std::optional<std::string> readConfigLine(platform::File& file) {
             line.pop_back();
         }
     }
-    return line;
+    return true;
 }
 
+namespace {
+
+bool isLeadingFill(char c) {
+    return c == ' ' || c == '\t' || c == '\xFE';
+}
+
+bool isTrailingSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+}  // namespace
+
 void trimConfigLine(std::string& line) {
-    constexpr std::string_view leading = " \t\xFE";
-    constexpr std::string_view trailing = " \t\n\v\f\r";
-    line.erase(0, std::min(line.find_first_not_of(leading), line.size()));
-    const std::size_t last = line.find_last_not_of(trailing);
-    line.resize(last == std::string::npos ? std::min<std::size_t>(line.size(), 1) : last + 1);
+    std::size_t first = 0;
+    while (first < line.size() && isLeadingFill(line[first])) {
+        ++first;
+    }
+    std::size_t end = line.size();
+    while (end > first + 1 && isTrailingSpace(line[end - 1])) {
+        --end;
+    }
+    line.erase(end).erase(0, first);
 }
 
 void stripComment(std::string& line) {
-    const std::size_t hash = line.find('#');
+    // A plain loop: lines are short, and a library search costs more to set up than to run.
+    std::size_t hash = 0;
+    while (hash < line.size() && line[hash] != '#') {
+        ++hash;
+    }
     if (hash == 0) {
         line.clear();
-    } else if (hash != std::string::npos && line[hash - 1] == ' ') {
+    } else if (hash < line.size() && line[hash - 1] == ' ') {
         line.resize(hash);
     }
 }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
 
 namespace lantern {
 
-// The next whole line of a configuration file, of any length, without its line end (a line
-// feed, or a carriage return and a line feed); nothing at the end of the file.
-std::optional<std::string> readConfigLine(platform::File& file);
+// Reads the next whole line of a configuration file, of any length, into line, without its
+// line end (a line feed, or a carriage return and a line feed); false at the end of the file.
+// The line's storage is reused from call to call.
+bool readConfigLine(platform::File& file, std::string& line);
 
 // Leading blanks, tabs and 0xFE bytes and trailing white space go; the first remaining
 // character always stays.

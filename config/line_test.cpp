@@ -14,8 +14,9 @@ std::vector<std::string> linesOf(const std::string& contents) {
     fs.files["f"] = contents;
     auto file = fs.open("f", platform::OpenMode::read);
     std::vector<std::string> lines;
-    while (auto line = readConfigLine(*file)) {
-        lines.push_back(*line);
+    std::string line = "left over";
+    while (readConfigLine(*file, line)) {
+        lines.push_back(line);
     }
     return lines;
 }

@@ -11,16 +11,13 @@ namespace lantern {
 void ConfigReader::readConfigFile(const std::string& name, platform::File& file, Config& config) {
     const int includingLineNumber = lineNumber_;
     std::string includingFile = std::exchange(currentFile_, name);
-    for (lineNumber_ = 1;; ++lineNumber_) {
-        std::optional<std::string> line = readConfigLine(file);
-        if (!line) {
-            break;
-        }
-        trimConfigLine(*line);
-        stripComment(*line);
-        if (!line->empty()) {
-            expandHomeDir(*line);
-            processConfigLine(*line, config);
+    std::string line;
+    for (lineNumber_ = 1; readConfigLine(file, line); ++lineNumber_) {
+        trimConfigLine(line);
+        stripComment(line);
+        if (!line.empty()) {
+            expandHomeDir(line);
+            processConfigLine(line, config);
         }
     }
     lineNumber_ = includingLineNumber;

@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/host_path.h"
 
@@ -23,22 +25,28 @@ public:
     HostFile& operator=(const HostFile&) = delete;
 
     std::size_t read(char* buffer, std::size_t size) override {
-        const std::size_t count = std::fread(buffer, 1, size, stream_);
-        readFailed_ = readFailed_ || std::ferror(stream_) != 0;
+        std::size_t count = takeBuffered(buffer, size);
+        if (count < size) {
+            count += std::fread(buffer + count, 1, size - count, stream_);
+            readFailed_ = readFailed_ || std::ferror(stream_) != 0;
+        }
         return count;
     }
 
     bool readLine(std::string& line) override {
         bool any = false;
-        int c;
-        while ((c = getc_unlocked(stream_)) != EOF) {
+        while (refill()) {
             any = true;
-            line.push_back(static_cast<char>(c));
-            if (c == '\n') {
+            const char* start = buffer_.data() + start_;
+            const void* feed = std::memchr(start, '\n', end_ - start_);
+            const std::size_t length =
+                feed == nullptr ? end_ - start_ : static_cast<const char*>(feed) - start + 1;
+            line.append(start, length);
+            start_ += length;
+            if (feed != nullptr) {
                 break;
             }
         }
-        readFailed_ = readFailed_ || std::ferror(stream_) != 0;
         return any;
     }
 
@@ -48,7 +56,16 @@ public:
         return written;
     }
 
+    bool flush() override {
+        if (stream_ == nullptr) {
+            return !writeFailed_;
+        }
+        writeFailed_ = writeFailed_ || std::fflush(stream_) != 0;
+        return !writeFailed_;
+    }
+
     bool seek(std::uint64_t offset) override {
+        start_ = end_ = 0;
         return fseeko(stream_, static_cast<off_t>(offset), SEEK_SET) == 0;
     }
 
@@ -66,7 +83,34 @@ public:
     }
 
 private:
+    // Line reading goes through a buffer of its own, so that it is a scan for the line feed
+    // rather than a call per byte.
+    bool refill() {
+        if (start_ < end_) {
+            return true;
+        }
+        if (buffer_.empty()) {
+            buffer_.resize(lineBufferSize);
+        }
+        start_ = 0;
+        end_ = std::fread(buffer_.data(), 1, buffer_.size(), stream_);
+        readFailed_ = readFailed_ || std::ferror(stream_) != 0;
+        return end_ > 0;
+    }
+
+    std::size_t takeBuffered(char* buffer, std::size_t size) {
+        const std::size_t count = std::min(size, end_ - start_);
+        std::memcpy(buffer, buffer_.data() + start_, count);
+        start_ += count;
+        return count;
+    }
+
+    static constexpr std::size_t lineBufferSize = 64 * 1024;
+
     std::FILE* stream_;
+    std::vector<char> buffer_;
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
     bool readFailed_ = false;
     bool writeFailed_ = false;
 };

@@ -31,6 +31,8 @@ public:
     virtual bool readLine(std::string& line) = 0;
     // Writes all of data; false when that failed.
     virtual bool write(std::string_view data) = 0;
+    // Hands everything written so far on to the system; false when a write or the flush failed.
+    virtual bool flush() = 0;
     virtual bool seek(std::uint64_t offset) = 0;
     // True once a read has failed for another reason than the end of the file.
     virtual bool readFailed() const = 0;

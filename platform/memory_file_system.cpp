@@ -57,6 +57,9 @@ public:
         return true;
     }
 
+    // Writes reach the map at once; nothing is held back.
+    bool flush() override { return !writeFailed_; }
+
     bool seek(std::uint64_t offset) override {
         if (fileSystem_.nextCallFails()) {
             return false;
