@@ -1,0 +1,20 @@
+// scribble: exercises the log library once. Writes one entry that passes the level filter and
+// one that does not into scribble.log in the current directory.
+
+#include <cstdio>
+#include <memory>
+
+#include "log/log.h"
+
+int main() {
+    std::unique_ptr<lantern::LogChannel> log =
+        lantern::logStart("scribble.log", "scribble v0.0.7", "abc123", true);
+    if (!log) {
+        std::printf("asdf\n");
+        return 1;
+    }
+    lantern::logLine(log.get(), '1', "this goes into the log");
+    lantern::logLine(log.get(), 'd', "and this not");
+    lantern::logStop(std::move(log));
+    return 0;
+}
