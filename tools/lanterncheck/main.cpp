@@ -1,27 +1,70 @@
-// lanterncheck [FILE]: loads the configuration as every tool does (or FILE), reports what the
-// loader reports and, when it is sound, a short summary.
+// lanterncheck [--json] [--show-secrets] [FILE]: loads the configuration as every tool does (or
+// FILE), reports what the loader reports and, when it is sound, a short summary or the whole
+// record as JSON.
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "config/load.h"
+#include "tools/lanterncheck/config_json.h"
+#include "tools/lanterncheck/suggestion.h"
 #include "tools/lanterncheck/summary.h"
 
+namespace {
+
+struct Arguments {
+    bool json = false;
+    bool showSecrets = false;
+    std::optional<std::string> file;
+};
+
+std::optional<Arguments> parseArguments(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--json") == 0) {
+            arguments.json = true;
+        } else if (std::strcmp(argv[i], "--show-secrets") == 0) {
+            arguments.showSecrets = true;
+        } else if (argv[i][0] == '-' || arguments.file) {
+            return std::nullopt;
+        } else {
+            arguments.file = argv[i];
+        }
+    }
+    return arguments;
+}
+
+void suggestKeyword(const std::string& file, int lineNumber, std::string_view keyword) {
+    if (const auto closest = lantern::closestKeyword(keyword)) {
+        std::fprintf(stderr, "lanterncheck: %s:%d: did you mean \"%s\"?\n", file.c_str(),
+                     lineNumber, std::string(*closest).c_str());
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::optional<std::string> path;
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: lanterncheck [FILE]\n");
+    const std::optional<Arguments> arguments = parseArguments(argc, argv);
+    if (!arguments) {
+        std::fprintf(stderr, "usage: lanterncheck [--json] [--show-secrets] [FILE]\n");
         return 2;
     }
-    if (argc == 2) {
-        path = argv[1];
-    }
-    std::unique_ptr<lantern::Config> config = lantern::loadConfig(lantern::LoadOptions{}, path);
+    lantern::LoadOptions options;
+    // In JSON mode standard output carries the document and nothing else.
+    options.messages = arguments->json ? stderr : stdout;
+    options.onUnknownKeyword = suggestKeyword;
+    std::unique_ptr<lantern::Config> config = lantern::loadConfig(options, arguments->file);
     if (!config) {
         return 1;
     }
-    lantern::printSummary(*config, stdout);
+    if (arguments->json) {
+        std::fflush(stderr);
+        std::printf("%s\n", lantern::configToJson(*config, arguments->showSecrets).c_str());
+    } else {
+        lantern::printSummary(*config, stdout);
+    }
     lantern::freeConfig(std::move(config));
     return 0;
 }
