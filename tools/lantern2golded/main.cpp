@@ -1,0 +1,64 @@
+// lantern2golded [-a] <goldedConfigFileName> [<default.cfg>]: writes the node's user name,
+// addresses and message areas (with -a the areas only) as GoldED configuration lines, after a
+// copy of the defaults when they are named.
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "config/config.h"
+#include "tools/lantern2golded/golded_config.h"
+#include "tools/lantern2squish/output_start.h"
+
+namespace {
+
+constexpr int usageStatus = 1;
+constexpr int noConfigStatus = 1;
+constexpr int writeFailedStatus = 2;
+
+void printUsage() {
+    std::printf("\nUsage:\n");
+    std::printf("   lantern2golded [-a] <goldedConfigFileName> [<default.cfg>]\n");
+    std::printf("   (you may read config defaults from default.cfg)\n");
+    std::printf("   (-a exports areas only)\n");
+    std::printf("\nExample:\n");
+    std::printf("   lantern2golded ~/golded/golded.cfg\n\n");
+}
+
+bool isAreasOnlyFlag(std::string_view argument) {
+    return argument == "-a" || argument == "-A";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::printf("lantern2golded\n");
+    std::printf("------------\n");
+    const bool areasOnly = argc > 1 && isAreasOnlyFlag(argv[1]);
+    const int first = areasOnly ? 2 : 1;
+    if (argc <= first) {
+        printUsage();
+        return usageStatus;
+    }
+    const std::string outputName = argv[first];
+    const std::optional<std::string> defaultsName =
+        argc > first + 1 ? std::optional<std::string>(argv[first + 1]) : std::nullopt;
+    std::printf("Generating Config-file %s\n", outputName.c_str());
+
+    std::unique_ptr<lantern::Config> config = lantern::loadConfig();
+    if (!config) {
+        return noConfigStatus;
+    }
+    lantern::platform::FileSystem& fileSystem = lantern::platform::hostFileSystem();
+    const lantern::StartedOutput started =
+        lantern::startOutput(fileSystem, outputName, defaultsName, stdout, stderr);
+    int status = started.failed ? writeFailedStatus : 0;
+    if (started.writeAreas && lantern::writeGoldedConfig(fileSystem, *config, outputName, areasOnly,
+                                                         started.mode, stdout) != 0) {
+        status = writeFailedStatus;
+    }
+    lantern::freeConfig(std::move(config));
+    return status;
+}
