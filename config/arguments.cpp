@@ -92,7 +92,7 @@ int parseString(Statement& statement, Argument argument, Text& field) {
                      statement.lineNumber(), statement.keyword());
         return 1;
     }
-    field = std::string(*argument);
+    field.emplace(*argument);
     return 0;
 }
 
@@ -100,7 +100,7 @@ int parseGroupString(Statement& statement, Argument argument, Text& field) {
     if (!argument) {
         return parameterMissing(statement);
     }
-    field = std::string(*argument);
+    field.emplace(*argument);
     return 0;
 }
 
@@ -152,7 +152,7 @@ int parseFileName(Statement& statement, Argument argument, Text& field) {
                      statement.lineNumber(), std::string(name).c_str());
         return 2;
     }
-    field = std::string(name);
+    field.emplace(name);
     return 0;
 }
 

@@ -2,21 +2,6 @@
 
 namespace lantern {
 
-bool readConfigLine(platform::File& file, std::string& line) {
-    line.clear();
-    if (!file.readLine(line)) {
-        return false;
-    }
-    if (!line.empty() && line.back() == '\n') {
-        line.pop_back();
-        // Files carried over from DOS end their lines with CR LF.
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-    }
-    return true;
-}
-
 namespace {
 
 bool isLeadingFill(char c) {
@@ -29,7 +14,19 @@ bool isTrailingSpace(char c) {
 
 }  // namespace
 
-void trimConfigLine(std::string& line) {
+std::optional<std::string_view> readConfigLine(platform::File& file) {
+    std::optional<std::string_view> line = file.readLine();
+    if (line && !line->empty() && line->back() == '\n') {
+        line->remove_suffix(1);
+        // Files carried over from DOS end their lines with CR LF.
+        if (!line->empty() && line->back() == '\r') {
+            line->remove_suffix(1);
+        }
+    }
+    return line;
+}
+
+std::string_view trimConfigLine(std::string_view line) {
     std::size_t first = 0;
     while (first < line.size() && isLeadingFill(line[first])) {
         ++first;
@@ -38,20 +35,18 @@ void trimConfigLine(std::string& line) {
     while (end > first + 1 && isTrailingSpace(line[end - 1])) {
         --end;
     }
-    line.erase(end).erase(0, first);
+    return line.substr(first, end - first);
 }
 
-void stripComment(std::string& line) {
-    // A plain loop: lines are short, and a library search costs more to set up than to run.
-    std::size_t hash = 0;
-    while (hash < line.size() && line[hash] != '#') {
-        ++hash;
-    }
+std::string_view stripComment(std::string_view line) {
+    const std::size_t hash = line.find('#');
     if (hash == 0) {
-        line.clear();
-    } else if (hash < line.size() && line[hash - 1] == ' ') {
-        line.resize(hash);
+        return {};
     }
+    if (hash != std::string_view::npos && line[hash - 1] == ' ') {
+        return line.substr(0, hash);
+    }
+    return line;
 }
 
 }  // namespace lantern

@@ -1,22 +1,23 @@
 #pragma once
 
-#include <string>
+#include <optional>
+#include <string_view>
 
 #include "platform/file_system.h"
 
 namespace lantern {
 
-// Reads the next whole line of a configuration file, of any length, into line, without its
-// line end (a line feed, or a carriage return and a line feed); false at the end of the file.
-// The line's storage is reused from call to call.
-bool readConfigLine(platform::File& file, std::string& line);
+// The next whole line of a configuration file, of any length, without its line end (a line
+// feed, or a carriage return and a line feed); nothing at the end of the file. The text stays
+// valid until the next read from the file.
+std::optional<std::string_view> readConfigLine(platform::File& file);
 
-// Leading blanks, tabs and 0xFE bytes and trailing white space go; the first remaining
-// character always stays.
-void trimConfigLine(std::string& line);
+// The line without its leading blanks, tabs and 0xFE bytes and its trailing white space; the
+// first remaining character always stays.
+std::string_view trimConfigLine(std::string_view line);
 
-// A line that begins with '#' becomes empty; otherwise the line is cut at its first '#' when a
-// blank stands right before it (the blank stays).
-void stripComment(std::string& line);
+// Nothing of a line that begins with '#'; otherwise the line up to its first '#' when a blank
+// stands right before it (the blank stays), else the whole line.
+std::string_view stripComment(std::string_view line);
 
 }  // namespace lantern

@@ -14,9 +14,8 @@ std::vector<std::string> linesOf(const std::string& contents) {
     fs.files["f"] = contents;
     auto file = fs.open("f", platform::OpenMode::read);
     std::vector<std::string> lines;
-    std::string line = "left over";
-    while (readConfigLine(*file, line)) {
-        lines.push_back(line);
+    while (const auto line = readConfigLine(*file)) {
+        lines.emplace_back(*line);
     }
     return lines;
 }
@@ -52,10 +51,7 @@ TEST(CleanLine, TrimsAndStripsComments) {
         {"name  # comment", "name  "},
     };
     for (const Case& c : cases) {
-        std::string line = c.line;
-        trimConfigLine(line);
-        stripComment(line);
-        EXPECT_EQ(line, c.cleaned) << c.line;
+        EXPECT_EQ(stripComment(trimConfigLine(c.line)), c.cleaned) << c.line;
     }
 }
 

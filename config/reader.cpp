@@ -11,14 +11,18 @@ namespace lantern {
 void ConfigReader::readConfigFile(const std::string& name, platform::File& file, Config& config) {
     const int includingLineNumber = lineNumber_;
     std::string includingFile = std::exchange(currentFile_, name);
-    std::string line;
-    for (lineNumber_ = 1; readConfigLine(file, line); ++lineNumber_) {
-        trimConfigLine(line);
-        stripComment(line);
-        if (!line.empty()) {
-            expandHomeDir(line);
+    lineNumber_ = 1;
+    while (const std::optional<std::string_view> read = readConfigLine(file)) {
+        const std::string_view line = stripComment(trimConfigLine(*read));
+        // Only a line that begins with '~' can change through the home directory.
+        if (!line.empty() && line.front() == '~') {
+            std::string expanded(line);
+            expandHomeDir(expanded);
+            processConfigLine(expanded, config);
+        } else if (!line.empty()) {
             processConfigLine(line, config);
         }
+        ++lineNumber_;
     }
     lineNumber_ = includingLineNumber;
     currentFile_ = std::move(includingFile);

@@ -238,7 +238,8 @@ TEST_F(LogTest, EachEntryIsOnDiskBeforeLogLineReturns) {
     std::unique_ptr<platform::File> reader =
         platform::hostFileSystem().open(hostLog, platform::OpenMode::read);
     ASSERT_NE(reader, nullptr);
-    while (reader->readLine(onDisk)) {
+    while (const auto line = reader->readLine()) {
+        onDisk += *line;
     }
     EXPECT_EQ(onDisk,
               "----------  Sun 21 Dec 25, scribble v0.0.7\n"

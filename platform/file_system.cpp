@@ -33,21 +33,26 @@ public:
         return count;
     }
 
-    bool readLine(std::string& line) override {
-        bool any = false;
-        while (refill()) {
-            any = true;
-            const char* start = buffer_.data() + start_;
-            const void* feed = std::memchr(start, '\n', end_ - start_);
-            const std::size_t length =
-                feed == nullptr ? end_ - start_ : static_cast<const char*>(feed) - start + 1;
-            line.append(start, length);
-            start_ += length;
-            if (feed != nullptr) {
+    // A line that lies within the buffer is handed out where it lies; one that runs past the
+    // buffer's end is gathered in a text of its own.
+    std::optional<std::string_view> readLine() override {
+        if (!refill()) {
+            return std::nullopt;
+        }
+        if (std::optional<std::string_view> line = takeBufferedLine()) {
+            return line;
+        }
+        longLine_.clear();
+        do {
+            const std::optional<std::string_view> end = takeBufferedLine();
+            if (end) {
+                longLine_.append(*end);
                 break;
             }
-        }
-        return any;
+            longLine_.append(buffer_.data() + start_, end_ - start_);
+            start_ = end_;
+        } while (refill());
+        return std::string_view(longLine_);
     }
 
     bool write(std::string_view data) override {
@@ -98,6 +103,18 @@ private:
         return end_ > 0;
     }
 
+    // The buffered bytes up to and including the next line feed, if one is buffered.
+    std::optional<std::string_view> takeBufferedLine() {
+        const char* start = buffer_.data() + start_;
+        const void* feed = std::memchr(start, '\n', end_ - start_);
+        if (feed == nullptr) {
+            return std::nullopt;
+        }
+        const std::size_t length = static_cast<const char*>(feed) - start + 1;
+        start_ += length;
+        return std::string_view(start, length);
+    }
+
     std::size_t takeBuffered(char* buffer, std::size_t size) {
         const std::size_t count = std::min(size, end_ - start_);
         std::memcpy(buffer, buffer_.data() + start_, count);
@@ -109,6 +126,7 @@ private:
 
     std::FILE* stream_;
     std::vector<char> buffer_;
+    std::string longLine_;
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     bool readFailed_ = false;

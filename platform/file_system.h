@@ -26,9 +26,9 @@ public:
 
     // Reads up to size bytes; returns how many were read (0 at the end or on an error).
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
-    // Appends the bytes up to and including the next line feed (or up to the end) to line;
-    // false when nothing at all could be read.
-    virtual bool readLine(std::string& line) = 0;
+    // The bytes up to and including the next line feed (or up to the end); nothing when
+    // nothing at all could be read. The text stays valid until the next call on the file.
+    virtual std::optional<std::string_view> readLine() = 0;
     // Writes all of data; false when that failed.
     virtual bool write(std::string_view data) = 0;
     // Hands everything written so far on to the system; false when a write or the flush failed.

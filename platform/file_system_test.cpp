@@ -32,7 +32,8 @@ protected:
             return "<missing>";
         }
         std::string all;
-        while (file->readLine(all)) {
+        while (const auto line = file->readLine()) {
+            all += *line;
         }
         return all;
     }
@@ -56,17 +57,21 @@ TEST_F(HostFileSystemTest, ReadsLinesWithAnyBytes) {
     put("lines", std::string("one\r\ntw\0o\nlast", 14));
     auto file = fs_.open(dir_ + "lines", OpenMode::read);
     ASSERT_TRUE(file);
-    std::string line;
-    ASSERT_TRUE(file->readLine(line));
-    EXPECT_EQ(line, "one\r\n");
-    line.clear();
-    ASSERT_TRUE(file->readLine(line));
-    EXPECT_EQ(line, std::string("tw\0o\n", 5));
-    line.clear();
-    ASSERT_TRUE(file->readLine(line));
-    EXPECT_EQ(line, "last");
-    line.clear();
-    EXPECT_FALSE(file->readLine(line));
+    EXPECT_EQ(file->readLine(), "one\r\n");
+    EXPECT_EQ(file->readLine(), std::string_view("tw\0o\n", 5));
+    EXPECT_EQ(file->readLine(), "last");
+    EXPECT_EQ(file->readLine(), std::nullopt);
+}
+
+TEST_F(HostFileSystemTest, ReadsLinesLongerThanItsBuffer) {
+    const std::string longLine(200000, 'x');
+    put("long", "a\n" + longLine + "\nb");
+    auto file = fs_.open(dir_ + "long", OpenMode::read);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->readLine(), "a\n");
+    EXPECT_EQ(file->readLine(), longLine + "\n");
+    EXPECT_EQ(file->readLine(), "b");
+    EXPECT_EQ(file->readLine(), std::nullopt);
 }
 
 TEST_F(HostFileSystemTest, AppendsAndReportsKinds) {

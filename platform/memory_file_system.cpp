@@ -24,20 +24,20 @@ public:
         return count;
     }
 
-    bool readLine(std::string& line) override {
+    std::optional<std::string_view> readLine() override {
         if (fileSystem_.nextCallFails()) {
             readFailed_ = true;
-            return false;
+            return std::nullopt;
         }
         const std::string& contents = this->contents();
         if (position_ >= contents.size()) {
-            return false;
+            return std::nullopt;
         }
         const std::size_t feed = contents.find('\n', position_);
         const std::size_t end = feed == std::string::npos ? contents.size() : feed + 1;
-        line.append(contents, position_, end - position_);
+        const std::string_view line = std::string_view(contents).substr(position_, end - position_);
         position_ = end;
-        return true;
+        return line;
     }
 
     bool write(std::string_view data) override {
