@@ -1,0 +1,612 @@
+#include "tools/histsweep/purge.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <set>
+
+#include "config/testing.h"
+#include "platform/memory_file_system.h"
+#include "tools/histsweep/dupe_files.h"
+#include "tools/histsweep/dupe_fixture.h"
+
+namespace lantern {
+namespace {
+
+using testing::FixtureBase;
+using testing::FixtureEntry;
+using Files = decltype(platform::MemoryFileSystem::files);
+
+constexpr std::uint32_t now = 1'700'000'000;
+constexpr std::uint32_t day = 86400;
+
+const std::string dataName = "d:\\dupes\\fido.ger.dup";
+const std::string indexName = "d:\\dupes\\fido.ger.dup.index";
+const std::string newDataName = "d:\\dupes\\fido.ger.dup.tmp";
+const std::string oldIndexName = "d:\\dupes\\fido.ger.dup.index.tmp";
+
+class FixedClock final : public platform::Clock {
+  public:
+    explicit FixedClock(std::uint32_t seconds) : seconds_(seconds) {}
+    std::uint32_t now() const override { return seconds_; }
+
+  private:
+    std::uint32_t seconds_;
+};
+
+Config historyConfig() {
+    Config config;
+    config.dupeHistoryDir = "d:\\dupes\\";
+    return config;
+}
+
+Area echoArea(const char* name = "fido.ger", std::int32_t dupeHistory = 7) {
+    Area area;
+    area.areaName = name;
+    area.dupeCheck = dupeCheckMove;
+    area.dupeHistory = dupeHistory;
+    return area;
+}
+
+// A base as the purge leaves it: without an index when it has no entries.
+Files baseFiles(const FixtureBase& base) {
+    if (base.entries.empty()) {
+        return {{dataName, testing::encodeData(base)}};
+    }
+    return {{dataName, testing::encodeData(base)}, {indexName, testing::encodeIndex(base)}};
+}
+
+Files withFile(Files files, const std::string& name, const std::string& contents) {
+    files[name] = contents;
+    return files;
+}
+
+struct Outcome {
+    int result = -1;
+    std::string errors;
+};
+
+Outcome purge(platform::FileSystem& disk, const Area& area = echoArea(), std::uint32_t at = now) {
+    Outcome outcome;
+    const Config config = historyConfig();
+    outcome.errors = testing::captured([&](std::FILE* errors) {
+        outcome.result = purgeArea(config, area, disk, FixedClock(at), errors);
+    });
+    return outcome;
+}
+
+FixtureEntry entry(std::uint32_t stamp, std::string body, std::string extraHeader = "") {
+    FixtureEntry result;
+    result.stamp = stamp;
+    result.body = std::move(body);
+    result.extraHeader = std::move(extraHeader);
+    return result;
+}
+
+FixtureBase baseOf(std::vector<FixtureEntry> entries) {
+    FixtureBase base;
+    base.entries = std::move(entries);
+    return base;
+}
+
+// Kept and dropped entries, longer headers with bytes of their own, and one body bigger than
+// the purge's copy buffer.
+FixtureBase mixedBase() {
+    FixtureBase base;
+    base.flags = "\x7F\x81";
+    base.extraHeader = "EXTRA:HEADER";
+    base.entryHeaderSize = 20;
+    base.entries = {
+        entry(now - 1 * day, "first kept", "extra#01"),
+        entry(now - 8 * day, "too old", "extra#02"),
+        entry(now - 2 * day, std::string(300 * 1024, 'b'), "extra#03"),
+        entry(now + 60, "from the future", "extra#04"),
+        entry(now - 6 * day, "last kept", "extra#05"),
+    };
+    base.entries[0].recordCount = 3;
+    base.entries[0].kindAndReserved = "\4\1\2\3";
+    return base;
+}
+
+FixtureBase selected(const FixtureBase& base, const std::vector<std::size_t>& positions) {
+    FixtureBase result = base;
+    result.entries.clear();
+    for (std::size_t position : positions) {
+        result.entries.push_back(base.entries.at(position));
+    }
+    result.entryCount.reset();
+    return result;
+}
+
+FixtureBase mixedBasePurged() {
+    return selected(mixedBase(), {0, 2, 4});
+}
+
+TEST(PurgeAreaTest, KeepsTheYoungEntriesInOrderByteForByteWithANewIndex) {
+    platform::MemoryFileSystem disk;
+    disk.files = baseFiles(mixedBase());
+    const Outcome outcome = purge(disk);
+    EXPECT_EQ(outcome.result, areaPurged);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(disk.files, baseFiles(mixedBasePurged()));
+}
+
+TEST(PurgeAreaTest, DosFileAreasUseTheirOwnIndexName) {
+    platform::MemoryFileSystem disk;
+    disk.files = {{"d:\\dupes\\fger.dup", testing::encodeData(mixedBase())},
+                  {"d:\\dupes\\fger.idx", testing::encodeIndex(mixedBase())}};
+    Area area = echoArea();
+    area.dosFile = 1;
+    area.fileName = "e:\\msgbase\\FGER";
+    EXPECT_EQ(purge(disk, area).result, areaPurged);
+    EXPECT_EQ(disk.files,
+              (Files{{"d:\\dupes\\fger.dup", testing::encodeData(mixedBasePurged())},
+                     {"d:\\dupes\\fger.idx", testing::encodeIndex(mixedBasePurged())}}));
+}
+
+struct AgeCase {
+    const char* what;
+    std::int32_t dupeHistory;
+    std::uint32_t now;
+    std::uint32_t stamp;
+    bool kept;
+};
+
+TEST(PurgeAreaTest, KeepsAnEntryWhileItsUnsignedAgeIsBelowTheUnsignedPeriod) {
+    const AgeCase cases[] = {
+        {"exactly the period old", 7, now, now - 7 * day, false},
+        {"a second younger than the period", 7, now, now - 7 * day + 1, true},
+        {"written this second", 7, now, now, true},
+        {"a second in the future", 7, now, now + 1, false},
+        {"a period of 0", 0, now, now, false},
+        {"a negative period, 1000 days old", -1, now, now - 1000 * day, true},
+        {"a negative period, 20000 days old", -7, now, now - 20000 * day, true},
+        {"a negative period, a second in the future", -1, now, now + 1, false},
+        // 49711 days are 63104 seconds once they wrap at 32 bits.
+        {"a wrapped period, 63103 seconds old", 49711, now, now - 63103, true},
+        {"a wrapped period, one day old", 49711, now, now - day, false},
+        {"a clock that wrapped past 2^32", 7, 100, 0xFFFFFF9C, true},
+    };
+    for (const AgeCase& test : cases) {
+        const FixtureBase base = baseOf({entry(test.stamp, "body")});
+        platform::MemoryFileSystem disk;
+        disk.files = baseFiles(base);
+        EXPECT_EQ(purge(disk, echoArea("fido.ger", test.dupeHistory), test.now).result, areaPurged)
+            << test.what;
+        EXPECT_EQ(disk.files, baseFiles(test.kept ? base : baseOf({}))) << test.what;
+    }
+}
+
+TEST(PurgeAreaTest, WhenNothingIsKeptTheDataIsTheBareHeaderAndTheNextPurgeFindsNoIndex) {
+    FixtureBase base = mixedBase();
+    platform::MemoryFileSystem disk;
+    disk.files = baseFiles(base);
+    EXPECT_EQ(purge(disk, echoArea("fido.ger", 0)).result, areaPurged);
+    const Files bare = baseFiles(selected(base, {}));
+    EXPECT_EQ(disk.files, bare);
+    EXPECT_EQ(disk.files.at(dataName).size(), 24u);
+
+    const Outcome again = purge(disk);
+    EXPECT_EQ(again.result, areaSkipped);
+    EXPECT_EQ(again.errors, "");
+    EXPECT_EQ(disk.files, bare);
+}
+
+// Data whose header and index still describe something the purge can follow.
+struct OddDataCase {
+    const char* what;
+    Files before;
+    FixtureBase expected;
+};
+
+std::vector<OddDataCase> oddDataCases() {
+    const FixtureBase three = baseOf({entry(now, "one"), entry(now, "two"), entry(now, "three")});
+    const std::vector<std::uint32_t> offsets = testing::entryOffsets(three);
+    const std::string data = testing::encodeData(three);
+
+    FixtureBase secondRunsToTheEnd = selected(three, {0, 1});
+    secondRunsToTheEnd.entries[1].body += data.substr(offsets[2]);
+
+    FixtureBase firstRunsToTheEnd = selected(three, {0});
+    firstRunsToTheEnd.entries[0].body += data.substr(offsets[1]);
+
+    FixtureBase countedTwo = three;
+    countedTwo.entryCount = 2;
+    FixtureBase countedFive = three;
+    countedFive.entryCount = 5;
+
+    return {
+        {"an index without the last end",
+         {{dataName, data}, {indexName, testing::encodeOffsets({offsets[0], offsets[1]})}},
+         secondRunsToTheEnd},
+        {"a first offset that is not the header size",
+         {{dataName, data}, {indexName, testing::encodeOffsets({999, offsets[1], offsets[2]})}},
+         three},
+        {"an empty index", {{dataName, data}, {indexName, ""}}, firstRunsToTheEnd},
+        {"fewer entries counted than present", baseFiles(countedTwo), selected(three, {0, 1})},
+        {"more entries counted than present", baseFiles(countedFive), three},
+        {"data that ends inside an entry header",
+         {{dataName, data.substr(0, offsets[2] + 5)}, {indexName, testing::encodeIndex(three)}},
+         selected(three, {0, 1})},
+    };
+}
+
+TEST(PurgeAreaTest, FollowsTheHeaderCountAndTheIndexWhereTheyDifferFromTheData) {
+    for (const OddDataCase& test : oddDataCases()) {
+        platform::MemoryFileSystem disk;
+        disk.files = test.before;
+        EXPECT_EQ(purge(disk).result, areaPurged) << test.what;
+        EXPECT_EQ(disk.files, baseFiles(test.expected)) << test.what;
+    }
+}
+
+std::string withNumber(std::string bytes, std::size_t offset, std::string number) {
+    bytes.replace(offset, number.size(), number);
+    return bytes;
+}
+
+// An area whose files the purge must leave exactly as they are.
+struct UntouchedCase {
+    const char* what;
+    Files files;
+};
+
+std::vector<UntouchedCase> untouchedCases() {
+    const FixtureBase two = baseOf({entry(now, "one"), entry(now, "two")});
+    const std::string data = testing::encodeData(two);
+    const std::string index = testing::encodeIndex(two);
+    const std::vector<std::uint32_t> offsets = testing::entryOffsets(two);
+    const auto size = static_cast<std::uint32_t>(data.size());
+    auto withIndex = [&](const std::vector<std::uint32_t>& list) {
+        return Files{{dataName, data}, {indexName, testing::encodeOffsets(list)}};
+    };
+    auto withData = [&](const std::string& bytes) {
+        return Files{{dataName, bytes}, {indexName, index}};
+    };
+    return {
+        {"no index", {{dataName, data}}},
+        {"a leftover old index", withFile(baseFiles(two), oldIndexName, "old")},
+        {"no data file", {{indexName, index}}},
+        {"an empty data file", withData("")},
+        {"a data file of one byte", withData("\x0C")},
+        {"a header size of 11", withData(withNumber(data, 0, testing::fixtureWord16(11)))},
+        {"a header longer than the file",
+         withData(withNumber(data, 0, testing::fixtureWord16(size + 1)))},
+        {"an entry header size of 11", withData(withNumber(data, 4, testing::fixtureWord32(11)))},
+        {"an end inside the entry header", withIndex({offsets[0], offsets[0] + 11})},
+        {"an end before the entry's start", withIndex({offsets[0], offsets[1], offsets[0]})},
+        {"an end beyond the data", withIndex({offsets[0], size + 1})},
+    };
+}
+
+TEST(PurgeAreaTest, SkipsAnAreaWhoseFilesItCannotFollowAndLeavesThemAsTheyWere) {
+    for (const UntouchedCase& test : untouchedCases()) {
+        platform::MemoryFileSystem disk;
+        disk.files = test.files;
+        const Outcome outcome = purge(disk);
+        EXPECT_EQ(outcome.result, areaSkipped) << test.what;
+        EXPECT_EQ(outcome.errors, "") << test.what;
+        EXPECT_EQ(disk.files, test.files) << test.what;
+    }
+}
+
+struct UnsafeCase {
+    Area area;
+    std::string message;
+};
+
+TEST(PurgeAreaTest, NeverWorksOnFilesOutsideTheHistoryDirectory) {
+    auto dosArea = [](Text fileName) {
+        Area area = echoArea("fido.ger");
+        area.dosFile = 1;
+        area.fileName = std::move(fileName);
+        return area;
+    };
+    const UnsafeCase cases[] = {
+        {echoArea(""), "Area  not purged: \"\" is not a safe file name\n"},
+        {echoArea("."), "Area . not purged: \".\" is not a safe file name\n"},
+        {echoArea(".."), "Area .. not purged: \"..\" is not a safe file name\n"},
+        {echoArea("../fido"), "Area ../fido not purged: \"../fido\" is not a safe file name\n"},
+        {echoArea("sub\\fido"),
+         "Area sub\\fido not purged: \"sub\\fido\" is not a safe file name\n"},
+        {dosArea("e:\\msgbase\\"), "Area fido.ger not purged: \"\" is not a safe file name\n"},
+        {dosArea("e:\\msgbase/FGER"),
+         "Area fido.ger not purged: \"msgbase/fger\" is not a safe file name\n"},
+        {dosArea(std::nullopt),
+         "Area fido.ger not purged: -dosfile needs a message base file name\n"},
+    };
+    const Config config = historyConfig();
+    for (const UnsafeCase& test : cases) {
+        const DupeNames names = dupeNames(config, test.area);
+        platform::MemoryFileSystem disk;
+        disk.files = {{names.data, testing::encodeData(mixedBase())},
+                      {names.index, testing::encodeIndex(mixedBase())}};
+        const Files before = disk.files;
+        const Outcome outcome = purge(disk, test.area);
+        EXPECT_EQ(outcome.result, areaSkipped) << test.message;
+        EXPECT_EQ(outcome.errors, test.message);
+        EXPECT_EQ(disk.files, before) << test.message;
+    }
+}
+
+TEST(PurgeAreaTest, LeavesANewDataFileFromAnEarlierPurgeAlone) {
+    platform::MemoryFileSystem disk;
+    disk.files = withFile(baseFiles(mixedBase()), newDataName, "purged history");
+    const Files before = disk.files;
+    const Outcome outcome = purge(disk);
+    EXPECT_EQ(outcome.result, areaSkipped);
+    EXPECT_EQ(outcome.errors,
+              "Area fido.ger not purged: d:\\dupes\\fido.ger.dup.tmp is left over from an earlier "
+              "purge\n");
+    EXPECT_EQ(disk.files, before);
+}
+
+// Every call of a purge fails once in turn. Before the new data has taken the data file's name
+// the area must end as it began; the failures of the last steps are reported and leave either
+// the old base or the purged one whole.
+TEST(PurgeAreaTest, LosesNothingWhicheverCallFails) {
+    const Files before = baseFiles(mixedBase());
+    const Files purged = baseFiles(mixedBasePurged());
+    const std::string purgedData = testing::encodeData(mixedBasePurged());
+    const std::string oldIndex = testing::encodeIndex(mixedBase());
+    int rolledBack = 0;
+    int dataNotDeleted = 0;
+    int oldIndexNotDeleted = 0;
+    int newDataNotRenamed = 0;
+    for (std::uint64_t failing = 1;; ++failing) {
+        platform::MemoryFileSystem disk;
+        disk.files = before;
+        disk.failCall(failing);
+        const Outcome outcome = purge(disk);
+        if (disk.calls() < failing) {
+            EXPECT_EQ(outcome.result, areaPurged);
+            EXPECT_EQ(disk.files, purged);
+            break;
+        }
+        SCOPED_TRACE("failing call " + std::to_string(failing));
+        if (outcome.errors.empty()) {
+            EXPECT_EQ(outcome.result, areaSkipped);
+            EXPECT_EQ(disk.files, before);
+            ++rolledBack;
+        } else if (outcome.errors == "Could not delete " + dataName + ": Input/output error\n") {
+            EXPECT_EQ(outcome.result, areaSkipped);
+            EXPECT_EQ(disk.files, withFile(before, newDataName, purgedData));
+            ++dataNotDeleted;
+        } else if (outcome.errors ==
+                   "Could not delete " + oldIndexName + ": Input/output error\n") {
+            EXPECT_EQ(outcome.result, areaPurged);
+            EXPECT_EQ(disk.files, withFile(purged, oldIndexName, oldIndex));
+            ++oldIndexNotDeleted;
+        } else {
+            EXPECT_EQ(outcome.errors, "Could not rename " + newDataName + " to " + dataName +
+                                          ": Input/output error\n");
+            EXPECT_EQ(outcome.result, areaSkipped);
+            EXPECT_EQ(disk.files,
+                      (Files{{indexName, purged.at(indexName)}, {newDataName, purgedData}}));
+            ++newDataNotRenamed;
+        }
+    }
+    EXPECT_GT(rolledBack, 20);
+    EXPECT_EQ(dataNotDeleted, 1);
+    EXPECT_EQ(oldIndexNotDeleted, 1);
+    EXPECT_EQ(newDataNotRenamed, 1);
+}
+
+// A memory disk on which chosen files refuse to be deleted or renamed.
+class RefusingFileSystem final : public platform::FileSystem {
+  public:
+    platform::MemoryFileSystem disk;
+    std::set<std::string, std::less<>> undeletable;
+    std::set<std::string, std::less<>> unmovable;
+
+    std::unique_ptr<platform::File> open(std::string_view path, platform::OpenMode mode) override {
+        return disk.open(path, mode);
+    }
+    bool remove(std::string_view path) override {
+        return refuses(undeletable, path) ? false : disk.remove(path);
+    }
+    bool renameNoReplace(std::string_view from, std::string_view to) override {
+        return refuses(unmovable, from) ? false : disk.renameNoReplace(from, to);
+    }
+    std::optional<std::uint64_t> fileSize(std::string_view path) override {
+        return disk.fileSize(path);
+    }
+    bool directoryExists(std::string_view path) override { return disk.directoryExists(path); }
+    platform::FileKind fileKind(std::string_view path) override { return disk.fileKind(path); }
+    bool sameFile(std::string_view first, std::string_view second) override {
+        return disk.sameFile(first, second);
+    }
+
+  private:
+    static bool refuses(const std::set<std::string, std::less<>>& names, std::string_view path) {
+        if (!names.contains(path)) {
+            return false;
+        }
+        errno = EACCES;
+        return true;
+    }
+};
+
+TEST(PurgeAreaTest, AnOldDataFileThatWillNotGoKeepsItsOldIndex) {
+    RefusingFileSystem refusing;
+    refusing.disk.files = baseFiles(mixedBase());
+    refusing.undeletable = {dataName};
+    const Outcome outcome = purge(refusing);
+    EXPECT_EQ(outcome.result, areaSkipped);
+    EXPECT_EQ(outcome.errors, "Could not delete d:\\dupes\\fido.ger.dup: Permission denied\n");
+    EXPECT_EQ(refusing.disk.files, withFile(baseFiles(mixedBase()), newDataName,
+                                            testing::encodeData(mixedBasePurged())));
+}
+
+TEST(PurgeAreaTest, AnOldIndexThatWillNotGoBlocksLaterPurges) {
+    RefusingFileSystem refusing;
+    refusing.disk.files = baseFiles(mixedBase());
+    refusing.undeletable = {oldIndexName};
+    const Outcome outcome = purge(refusing);
+    EXPECT_EQ(outcome.result, areaPurged);
+    EXPECT_EQ(outcome.errors,
+              "Could not delete d:\\dupes\\fido.ger.dup.index.tmp: Permission denied\n");
+    const Files left =
+        withFile(baseFiles(mixedBasePurged()), oldIndexName, testing::encodeIndex(mixedBase()));
+    EXPECT_EQ(refusing.disk.files, left);
+
+    const Outcome again = purge(refusing);
+    EXPECT_EQ(again.result, areaSkipped);
+    EXPECT_EQ(again.errors, "");
+    EXPECT_EQ(refusing.disk.files, left);
+}
+
+TEST(PurgeAreaTest, NewDataThatCannotTakeItsNameIsKeptThroughLaterRuns) {
+    RefusingFileSystem refusing;
+    refusing.disk.files = baseFiles(mixedBase());
+    refusing.unmovable = {newDataName};
+    const Outcome outcome = purge(refusing);
+    EXPECT_EQ(outcome.result, areaSkipped);
+    EXPECT_EQ(outcome.errors,
+              "Could not rename d:\\dupes\\fido.ger.dup.tmp to d:\\dupes\\fido.ger.dup: "
+              "Permission denied\n");
+    const Files left{{indexName, testing::encodeIndex(mixedBasePurged())},
+                     {newDataName, testing::encodeData(mixedBasePurged())}};
+    EXPECT_EQ(refusing.disk.files, left);
+
+    // Later runs leave it alone, also once a data file has been begun afresh beside it.
+    refusing.unmovable.clear();
+    for (bool freshData : {false, true}) {
+        if (freshData) {
+            refusing.disk.files[dataName] = testing::encodeData(baseOf({entry(now, "new")}));
+        }
+        const Files before = refusing.disk.files;
+        const Outcome later = purge(refusing);
+        EXPECT_EQ(later.result, areaSkipped);
+        EXPECT_EQ(later.errors,
+                  "Area fido.ger not purged: d:\\dupes\\fido.ger.dup.tmp is left over from an "
+                  "earlier purge\n");
+        EXPECT_EQ(refusing.disk.files, before);
+    }
+}
+
+// Two entries to keep, then an end offset beyond the data: the purge fails after it has written
+// part of the new data and of the new index.
+FixtureBase twoKeptEntries() {
+    return baseOf({entry(now, "one"), entry(now, "two")});
+}
+
+Files failingAfterTheFirstEntry() {
+    const FixtureBase base = twoKeptEntries();
+    const std::vector<std::uint32_t> offsets = testing::entryOffsets(base);
+    const auto size = static_cast<std::uint32_t>(testing::encodeData(base).size());
+    return {{dataName, testing::encodeData(base)},
+            {indexName, testing::encodeOffsets({offsets[0], offsets[1], size + 1})}};
+}
+
+struct CleanupCase {
+    const char* what;
+    std::set<std::string, std::less<>> undeletable;
+    std::set<std::string, std::less<>> unmovable;
+    std::string errors;
+    Files left;
+};
+
+TEST(PurgeAreaTest, ReportsWhatItCouldNotCleanUpAfterAFailure) {
+    const Files before = failingAfterTheFirstEntry();
+    const std::string partialIndex = testing::encodeOffsets({12});
+    const CleanupCase cases[] = {
+        {"the new data stays",
+         {newDataName},
+         {},
+         "Could not delete d:\\dupes\\fido.ger.dup.tmp: Permission denied\n",
+         withFile(before, newDataName,
+                  before.at(dataName).substr(0, testing::entryOffsets(twoKeptEntries())[1]))},
+        {"the partial index stays",
+         {indexName},
+         {},
+         "Could not delete d:\\dupes\\fido.ger.dup.index: Permission denied\n"
+         "Could not rename d:\\dupes\\fido.ger.dup.index.tmp to d:\\dupes\\fido.ger.dup.index: "
+         "File exists\n",
+         {{dataName, before.at(dataName)},
+          {indexName, partialIndex},
+          {oldIndexName, before.at(indexName)}}},
+        {"the old index does not move back",
+         {},
+         {oldIndexName},
+         "Could not rename d:\\dupes\\fido.ger.dup.index.tmp to d:\\dupes\\fido.ger.dup.index: "
+         "Permission denied\n",
+         {{dataName, before.at(dataName)}, {oldIndexName, before.at(indexName)}}},
+    };
+    for (const CleanupCase& test : cases) {
+        RefusingFileSystem refusing;
+        refusing.disk.files = before;
+        refusing.undeletable = test.undeletable;
+        refusing.unmovable = test.unmovable;
+        const Outcome outcome = purge(refusing);
+        EXPECT_EQ(outcome.result, areaSkipped) << test.what;
+        EXPECT_EQ(outcome.errors, test.errors) << test.what;
+        EXPECT_EQ(refusing.disk.files, test.left) << test.what;
+    }
+}
+
+TEST(PurgeEchoAreasTest, PurgesOnlyTheEchoAreasWithDuplicateChecking) {
+    Config config = historyConfig();
+    Area off = echoArea("quiet");
+    off.dupeCheck = dupeCheckOff;
+    Area deleting = echoArea("deleting");
+    deleting.dupeCheck = dupeCheckDel;
+    config.echoAreas = {echoArea("moving"), off, deleting};
+    config.netMailAreas = {echoArea("netmail")};
+    config.localAreas = {echoArea("local")};
+    config.dupeArea = echoArea("dupes");
+    config.badArea = echoArea("bad");
+
+    platform::MemoryFileSystem disk;
+    for (const char* name : {"moving", "quiet", "deleting", "netmail", "local", "dupes", "bad"}) {
+        const DupeNames names = dupeNames(config, echoArea(name));
+        disk.files[names.data] = testing::encodeData(mixedBase());
+        disk.files[names.index] = testing::encodeIndex(mixedBase());
+    }
+    Files expected = disk.files;
+    for (const char* name : {"moving", "deleting"}) {
+        const DupeNames names = dupeNames(config, echoArea(name));
+        expected[names.data] = testing::encodeData(mixedBasePurged());
+        expected[names.index] = testing::encodeIndex(mixedBasePurged());
+    }
+
+    std::string errors;
+    const std::string out = testing::captured([&](std::FILE* stream) {
+        errors = testing::captured([&](std::FILE* errorStream) {
+            purgeEchoAreas(config, disk, FixedClock(now), stream, errorStream);
+        });
+    });
+    EXPECT_EQ(out, "moving\ndeleting\n");
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(disk.files, expected);
+}
+
+TEST(RunHistSweepTest, FailsWithoutAConfiguration) {
+    platform::MemoryFileSystem disk;
+    int status = -1;
+    const std::string out = testing::captured([&](std::FILE* stream) {
+        status = runHistSweep(nullptr, disk, FixedClock(now), stream, stderr);
+    });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out, "Config file could not found.\n");
+}
+
+TEST(RunHistSweepTest, EndsWithZeroWhateverBecameOfTheAreas) {
+    platform::MemoryFileSystem disk;
+    auto config = std::make_unique<Config>(historyConfig());
+    config->echoAreas = {echoArea("no.files"), echoArea("..")};
+    int status = -1;
+    std::string errors;
+    const std::string out = testing::captured([&](std::FILE* stream) {
+        errors = testing::captured([&](std::FILE* errorStream) {
+            status = runHistSweep(std::move(config), disk, FixedClock(now), stream, errorStream);
+        });
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "no.files\n..\n");
+    EXPECT_EQ(errors, "Area .. not purged: \"..\" is not a safe file name\n");
+    EXPECT_TRUE(disk.files.empty());
+}
+
+}  // namespace
+}  // namespace lantern
