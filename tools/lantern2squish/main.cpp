@@ -42,6 +42,8 @@ int main(int argc, char** argv) {
     if (!config) {
         return noConfigStatus;
     }
+    // The output may be standard output itself (/dev/stdout): the messages so far go first.
+    std::fflush(stdout);
     lantern::platform::FileSystem& fileSystem = lantern::platform::hostFileSystem();
     const lantern::StartedOutput started =
         lantern::startOutput(fileSystem, outputName, defaultsName, stdout, stderr);
