@@ -117,7 +117,8 @@ private:
 
     std::size_t takeBuffered(char* buffer, std::size_t size) {
         const std::size_t count = std::min(size, end_ - start_);
-        std::memcpy(buffer, buffer_.data() + start_, count);
+        // Before the first line read the buffer has no storage at all; copy_n takes that.
+        std::copy_n(buffer_.data() + start_, count, buffer);
         start_ += count;
         return count;
     }

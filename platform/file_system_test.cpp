@@ -74,6 +74,19 @@ TEST_F(HostFileSystemTest, ReadsLinesLongerThanItsBuffer) {
     EXPECT_EQ(file->readLine(), std::nullopt);
 }
 
+TEST_F(HostFileSystemTest, ReadsBytesAndLinesInTurn) {
+    put("mixed", "ab\ncdef");
+    auto file = fs_.open(dir_ + "mixed", OpenMode::read);
+    ASSERT_TRUE(file);
+    char bytes[8] = {};
+    ASSERT_EQ(file->read(bytes, 1), 1u);
+    EXPECT_EQ(bytes[0], 'a');
+    EXPECT_EQ(file->readLine(), "b\n");
+    ASSERT_EQ(file->read(bytes, sizeof bytes), 4u);
+    EXPECT_EQ(std::string_view(bytes, 4), "cdef");
+    EXPECT_EQ(file->read(bytes, sizeof bytes), 0u);
+}
+
 TEST_F(HostFileSystemTest, AppendsAndReportsKinds) {
     put("log", "a");
     {
