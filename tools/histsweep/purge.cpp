@@ -14,9 +14,10 @@ namespace {
 using platform::File;
 using platform::OpenMode;
 
-// Entry bodies are copied through a buffer of this size, so that memory does not grow with the
-// size of an entry or of the file.
-constexpr std::size_t copyBufferSize = 128 * 1024;
+// Entry bodies are copied in chunks of this size, so that memory does not grow with the size
+// of an entry or of the file.
+constexpr std::size_t copyChunkSize = 128 * 1024;
+constexpr std::size_t pageSize = 4096;
 constexpr std::uint32_t secondsPerDay = 86400;
 
 // Both sides wrap at 32 bits: a stamp from the future is very old, and a negative period is
@@ -59,14 +60,34 @@ std::optional<std::uint32_t> readOffset(File& index) {
     return readLittleEndian32(std::string_view(bytes, sizeof bytes), 0);
 }
 
-bool copyBytes(File& from, File& to, std::uint64_t count, std::vector<char>& buffer) {
+// The kernel copies written bytes into the page cache several times faster when they lie at
+// the same offset within a page as their place in the file; the entries' 12-byte headers would
+// leave them misaligned, so each chunk is put where it matches its destination.
+class CopyBuffer {
+  public:
+    CopyBuffer() : storage_(copyChunkSize + pageSize) {}
+
+    // Room for copyChunkSize bytes that are to be written at offset of the file.
+    char* placeFor(std::uint64_t offset) {
+        const auto start = reinterpret_cast<std::uintptr_t>(storage_.data());
+        return storage_.data() + static_cast<std::size_t>((offset - start) % pageSize);
+    }
+
+  private:
+    std::vector<char> storage_;
+};
+
+// Copies count bytes from the read position of from to to, whose write position is offset.
+bool copyBytes(File& from, File& to, std::uint64_t count, std::uint64_t offset,
+               CopyBuffer& buffer) {
     while (count > 0) {
-        const std::size_t chunk =
-            static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size()));
-        if (!readExactly(from, buffer.data(), chunk) || !to.write({buffer.data(), chunk})) {
+        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, copyChunkSize));
+        char* place = buffer.placeFor(offset);
+        if (!readExactly(from, place, chunk) || !to.write({place, chunk})) {
             return false;
         }
         count -= chunk;
+        offset += chunk;
     }
     return true;
 }
@@ -181,7 +202,7 @@ class AreaPurge {
     std::optional<std::uint32_t> copyKeptEntries(PurgeFiles& files, const std::string& header) {
         const std::uint32_t entryCount = readLittleEndian32(header, entryCountOffset);
         const std::uint64_t entryHeaderSize = readLittleEndian32(header, entryHeaderSizeOffset);
-        std::vector<char> buffer(copyBufferSize);
+        CopyBuffer buffer;
         std::uint64_t position = header.size();
         std::uint64_t written = header.size();
         std::uint32_t kept = 0;
@@ -205,7 +226,7 @@ class AreaPurge {
                                      fileSystem_) ||
                     !files.newData->write(entryFront) ||
                     !copyBytes(*files.data, *files.newData, end - position - sizeof entryStart,
-                               buffer)) {
+                               written + sizeof entryStart, buffer)) {
                     return std::nullopt;
                 }
                 written += end - position;
