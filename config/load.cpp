@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "config/carbons.h"
 #include "platform/environment.h"
 
 namespace lantern {
@@ -53,6 +54,7 @@ LoadResult readConfiguration(const std::string& path, const LoadOptions& options
         return {LoadStatus::faulty, std::move(config)};
     }
     file.reset();
+    resolveCarbonAreas(*config, options.messages);
     if (!config->msgBaseDir) {
         std::fprintf(options.messages, "Warning: No msgBaseDir specified in config file!\n");
     }
