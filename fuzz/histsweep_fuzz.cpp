@@ -9,13 +9,15 @@
 //   then n bytes of index (fewer when the input ends) and the rest as data file.
 //
 // Whatever the bytes, a purge must leave a consistent base, and a skipped purge that reports
-// nothing must leave every file as it was.
+// nothing must leave every file as it was. A base that was consistent to begin with, with
+// nothing in the way, is purged to exactly its young entries.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -53,6 +55,10 @@ std::uint32_t number(std::string_view bytes, std::size_t offset, std::size_t siz
         value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
     }
     return value;
+}
+
+bool isYoung(std::uint32_t stamp, std::uint32_t now, std::int32_t days) {
+    return now - stamp < static_cast<std::uint32_t>(days) * 86400u;
 }
 
 std::string fileOrEmpty(const platform::MemoryFileSystem& fileSystem, const std::string& name) {
@@ -94,20 +100,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fileSystem.files[names.newData] = "left over";
     }
     const std::map<std::string, std::string, std::less<>> before = fileSystem.files;
-    fileSystem.failCall(static_cast<unsigned char>(input[1]));
+    const std::uint8_t failingCall = static_cast<unsigned char>(input[1]);
+    fileSystem.failCall(failingCall);
+    const std::uint32_t now = number(input, 4, 4);
+    const std::optional<testing::FixtureBase> original = testing::decodeBase(
+        fileOrEmpty(fileSystem, names.data), fileOrEmpty(fileSystem, names.index));
+    const bool unhindered = original && failingCall == 0 && (options & (2 | 4 | 8)) == 0;
 
     char* errorText = nullptr;
     std::size_t errorSize = 0;
     std::FILE* errors = open_memstream(&errorText, &errorSize);
-    const int result = purgeArea(config, area, fileSystem, FixedClock(number(input, 4, 4)), errors);
+    const int result = purgeArea(config, area, fileSystem, FixedClock(now), errors);
     std::fclose(errors);
     const bool reported = errorSize > 0;
     std::free(errorText);
 
+    const std::optional<testing::FixtureBase> purged = testing::decodeBase(
+        fileOrEmpty(fileSystem, names.data), fileOrEmpty(fileSystem, names.index));
+    if (unhindered) {
+        require(result == areaPurged && !reported);
+        require(purged == testing::keptEntries(*original, [&](const testing::FixtureEntry& entry) {
+                    return isYoung(entry.stamp, now, area.dupeHistory);
+                }));
+    }
     if (result == areaPurged) {
-        require(testing::decodeBase(fileOrEmpty(fileSystem, names.data),
-                                    fileOrEmpty(fileSystem, names.index))
-                    .has_value());
+        require(purged.has_value());
         require(reported || (!fileSystem.files.contains(names.oldIndex) &&
                              !fileSystem.files.contains(names.newData)));
     } else if (!reported) {

@@ -2,7 +2,8 @@
 # fuzz/run.sh TARGET_DIR SECONDS: replays every fuzz target's regressions, then runs it for
 # SECONDS on a copy of its seed corpus. TARGET_DIR holds the built targets (build-*/fuzz).
 # Inputs that crash, hang or run out of memory are kept in TARGET_DIR/findings/<target>/;
-# the script fails when there is any.
+# the script fails when there is any. What the code under test prints is dropped; the
+# sanitizers' reports are not.
 set -euo pipefail
 
 if [ $# -ne 2 ]; then
@@ -13,6 +14,7 @@ target_dir=$1
 seconds=$2
 source_dir=$(cd "$(dirname "$0")" && pwd)
 targets=(config_fuzz address_fuzz fastecho_fuzz histsweep_fuzz)
+common_options=(-timeout=10 -rss_limit_mb=2048 -close_fd_mask=3)
 
 failed=()
 ran=0
@@ -33,7 +35,7 @@ for target in "${targets[@]}"; do
     regressions=$source_dir/regressions/$target
     if [ -d "$regressions" ]; then
         echo "== $target: regressions"
-        if ! "$binary" -runs=0 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$findings/" \
+        if ! "$binary" -runs=0 "${common_options[@]}" -artifact_prefix="$findings/" \
             "$regressions" >"$log" 2>&1; then
             tail -n 40 "$log"
             failed+=("$target (regressions)")
@@ -41,10 +43,13 @@ for target in "${targets[@]}"; do
         fi
     fi
 
+    dictionary=()
+    [ ! -f "$source_dir/$target.dict" ] || dictionary=(-dict="$source_dir/$target.dict")
+
     echo "== $target: $seconds seconds"
     status=0
-    "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1 || status=$?
+    "$binary" -max_total_time="$seconds" "${common_options[@]}" "${dictionary[@]}" \
+        -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1 || status=$?
     grep -E '^(Done|stat::number_of_executed_units)' "$log" || true
     artifacts=$(find "$findings" -type f ! -name log)
     if [ "$status" -ne 0 ] || [ -n "$artifacts" ]; then
