@@ -35,16 +35,20 @@ struct UnsignedConversion {
     std::size_t used = 0;
 };
 
-UnsignedConversion convertUnsigned(std::string_view text, int base) {
-    std::size_t i = 0;
+// Skips leading white space and one sign, as the standard conversions do; true for a minus.
+bool skipSpaceAndSign(std::string_view text, std::size_t& i) {
     while (i < text.size() && isSpace(text[i])) {
         ++i;
     }
-    bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
+        return text[i++] == '-';
     }
+    return false;
+}
+
+UnsignedConversion convertUnsigned(std::string_view text, int base) {
+    std::size_t i = 0;
+    const bool negative = skipSpaceAndSign(text, i);
     const std::size_t digitsStart = i;
     std::uint64_t value = 0;
     bool overflow = false;
@@ -246,14 +250,7 @@ std::optional<std::int32_t> decimalDigitsValue(std::string_view text) {
 
 std::optional<std::int32_t> prefixedNumberValue(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isSpace(text[i])) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
+    const bool negative = skipSpaceAndSign(text, i);
     int base = 10;
     if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
         digitValue(text[i + 2]) < 16) {
