@@ -1,62 +1,265 @@
 #include "config/links.h"
 
-#include "config/arguments.h"
+#include <algorithm>
+#include <cstdio>
 
 namespace lantern {
 
 namespace {
 
-std::optional<NetAddress> addressOf(std::string_view text) {
-    // A text that is not an address leaves this impossible marker in place.
-    NetAddress address{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, std::nullopt};
-    parseAddress(text, address);
-    if (address.zone == 0xFFFFFFFFu && address.net == 0xFFFFFFFFu && address.node == 0xFFFFFFFFu &&
-        address.point == 0xFFFFFFFFu) {
-        return std::nullopt;
+bool isDigit(char c) {
+    return static_cast<unsigned char>(c - '0') <= 9;
+}
+
+// A run of 1 to 9 decimal digits from position i on, which then follows it.
+bool readShortNumber(std::string_view text, std::size_t& i, std::uint32_t& value) {
+    constexpr std::size_t maxDigits = 9;
+    const std::size_t end = std::min(text.size(), i + maxDigits);
+    const std::size_t start = i;
+    value = 0;
+    for (; i < end && isDigit(text[i]); ++i) {
+        value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
     }
-    return address;
+    return i > start && (i == text.size() || !isDigit(text[i]));
+}
+
+bool readCharacter(std::string_view text, std::size_t& i, char c) {
+    if (i < text.size() && text[i] == c) {
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+// The form almost every address has, zone:net/node[.point][@domain] with short numbers, read
+// directly; parseAddress gives the same numbers for it. The domain is not read.
+bool readPlainAddress(std::string_view text, AddressKey& key) {
+    std::size_t i = 0;
+    if (!readShortNumber(text, i, key.zone) || !readCharacter(text, i, ':') ||
+        !readShortNumber(text, i, key.net) || !readCharacter(text, i, '/') ||
+        !readShortNumber(text, i, key.node)) {
+        return false;
+    }
+    key.point = 0;
+    if (readCharacter(text, i, '.') && !readShortNumber(text, i, key.point)) {
+        return false;
+    }
+    return i == text.size() || text[i] == '@';
+}
+
+// What parseAddress leaves of this impossible address marks a text that is not an address.
+constexpr std::uint32_t notAnAddressPart = 0xFFFFFFFFu;
+constexpr AddressKey notAnAddress{notAnAddressPart, notAnAddressPart, notAnAddressPart,
+                                  notAnAddressPart};
+
+// The numbers of an address text as parseAddress reads them, or notAnAddress.
+AddressKey addressKeyOf(std::string_view text) {
+    AddressKey key;
+    if (readPlainAddress(text, key)) {
+        return key;
+    }
+    NetAddress address{notAnAddressPart, notAnAddressPart, notAnAddressPart, notAnAddressPart,
+                       std::nullopt};
+    parseAddress(text, address);
+    return AddressKey::of(address);
+}
+
+// The rest of the line compared whole with word: 0 when equal, 2 when not, 1 when nothing
+// follows the keyword.
+int restIsWord(Statement& statement, std::string_view word) {
+    const Argument argument = statement.restOfLine();
+    if (!argument) {
+        return 1;
+    }
+    return equalsIgnoringCase(*argument, word) ? 0 : 2;
+}
+
+template <class Field>
+Handler secureOrOnStatement(Field Link::*field) {
+    return linkStatement([field](Statement& statement, Link& link) {
+        const Argument argument = statement.restOfLine();
+        if (!argument) {
+            std::fprintf(statement.messages(), "Line %d: There are parameters missing after %s!\n",
+                         statement.lineNumber(), statement.keyword());
+            return 1;
+        }
+        if (equalsIgnoringCase(*argument, "secure")) {
+            link.*field = 1;
+        } else if (equalsIgnoringCase(*argument, "on")) {
+            link.*field = 2;
+        } else {
+            return 2;
+        }
+        return 0;
+    });
 }
 
 }  // namespace
 
-std::optional<std::size_t> findLink(const Config& config, std::string_view text) {
-    const std::optional<NetAddress> address = addressOf(text);
-    if (!address || config.links.empty()) {
+Index findLink(const Config& config, std::string_view text) {
+    const AddressKey key = addressKeyOf(text);
+    if (config.links.empty() || key == notAnAddress) {
         return std::nullopt;
     }
     // Only the last link can still change its address ("aka" acts on the last link), so the
     // index covers all links before it and the last one is compared directly.
     const std::size_t last = config.links.size() - 1;
-    config.linkIndex.extendTo(last, [&](std::size_t i) -> const NetAddress& {
-        return config.links[i].hisAka;
-    });
-    if (const std::optional<std::size_t> found = config.linkIndex.find(*address)) {
-        return found;
+    config.linkIndex.extendTo(
+        last, [&](std::size_t i) -> const NetAddress& { return config.links[i].hisAka; });
+    const std::size_t position = config.linkIndex.firstPosition(key);
+    if (position != AddressIndex::none) {
+        return position;
     }
-    if (compareAddresses(config.links[last].hisAka, *address) == 0) {
+    if (AddressKey::of(config.links[last].hisAka) == key) {
         return last;
     }
     return std::nullopt;
 }
 
-std::optional<std::size_t> findOurAka(const Config& config, std::string_view text) {
-    const std::optional<NetAddress> address = addressOf(text);
-    if (!address) {
+Index findOurAka(const Config& config, std::string_view text) {
+    const AddressKey key = addressKeyOf(text);
+    if (key == notAnAddress) {
         return std::nullopt;
     }
-    config.ourAkaIndex.extendTo(config.addr.size(), [&](std::size_t i) -> const NetAddress& {
-        return config.addr[i];
-    });
-    return config.ourAkaIndex.find(*address);
+    config.ourAkaIndex.extendTo(config.addr.size(),
+                                [&](std::size_t i) -> const NetAddress& { return config.addr[i]; });
+    const std::size_t position = config.ourAkaIndex.firstPosition(key);
+    return position == AddressIndex::none ? Index{} : Index{position};
+}
+
+Index firstOurAka(const Config& config) {
+    return config.addr.empty() ? Index{} : Index{0};
 }
 
 Handler linkStatement(LinkHandler handler) {
-    return [handler](Statement& statement) {
+    return [handler = std::move(handler)](Statement& statement) {
         if (statement.config.links.empty()) {
             return noLinkError(statement);
         }
         return handler(statement, statement.config.links.back());
     };
+}
+
+int parseLink(Statement& statement) {
+    const Argument name = statement.restOfLine();
+    if (!name) {
+        std::fprintf(statement.messages(), "Line %d: There is a name missing after %s!\n",
+                     statement.lineNumber(), statement.keyword());
+        return 1;
+    }
+    Config& config = statement.config;
+    Link& link = config.links.emplace_back();
+    link.name = std::string(*name);
+    link.areaFix = 1;
+    link.fileFix = 1;
+    link.frequestFromUplink = 1;
+    link.handle = link.name;
+    link.ourAka = firstOurAka(config);
+    return 0;
+}
+
+int parseLinkPassword(Statement& statement, Link& link) {
+    const int code = parsePassword(statement.restOfLine(), link.defaultPwd);
+    for (Text Link::*specific : {&Link::pktPwd, &Link::ticPwd, &Link::areafixPwd, &Link::filefixPwd,
+                                 &Link::bbsPwd, &Link::sessionPwd}) {
+        if (!(link.*specific)) {
+            link.*specific = link.defaultPwd;
+        }
+    }
+    return code;
+}
+
+int parseLinkAka(Statement& statement, Link& link) {
+    const Argument address = statement.restOfLine();
+    if (!address) {
+        return 1;
+    }
+    parseAddress(*address, link.hisAka);
+    return 0;
+}
+
+int parseLinkOurAka(Statement& statement, Link& link) {
+    const Argument address = statement.restOfLine();
+    link.ourAka = address ? findOurAka(statement.config, *address) : std::nullopt;
+    return link.ourAka ? 0 : 2;
+}
+
+int parseLinkPause(Statement&, Link& link) {
+    link.pause = 1;
+    return 0;
+}
+
+int parseFrequestFromUplink(Statement& statement, Link& link) {
+    const Argument word = statement.nextWord();
+    if (!word) {
+        return 1;
+    }
+    if (equalsIgnoringCase(*word, "on")) {
+        link.frequestFromUplink = 1;
+    } else if (equalsIgnoringCase(*word, "off")) {
+        link.frequestFromUplink = 0;
+    } else {
+        return 2;
+    }
+    return 0;
+}
+
+Handler linkPasswordStatement(Text Link::*field) {
+    return linkStatement([field](Statement& statement, Link& link) {
+        return parsePassword(statement.restOfLine(), link.*field);
+    });
+}
+
+Handler linkNumberStatement(std::uint32_t Link::*field) {
+    return linkStatement([field](Statement& statement, Link& link) {
+        return parseNumber(statement, statement.restOfLine(), link.*field, 10);
+    });
+}
+
+Handler linkOnStatement(std::uint32_t Link::*field) {
+    return linkStatement([field](Statement& statement, Link& link) {
+        const int code = restIsWord(statement, "on");
+        if (code == 0) {
+            link.*field = 1;
+        }
+        return code;
+    });
+}
+
+Handler linkOffStatement(std::uint32_t Link::*field) {
+    return linkStatement([field](Statement& statement, Link& link) {
+        const int code = restIsWord(statement, "off");
+        if (code == 0) {
+            link.*field = 0;
+        }
+        return code;
+    });
+}
+
+Handler linkSecureOrOnStatement(std::uint8_t Link::*field) {
+    return secureOrOnStatement(field);
+}
+
+Handler linkSecureOrOnStatement(std::int32_t Link::*field) {
+    return secureOrOnStatement(field);
+}
+
+Handler linkGroupStatement(Text Link::*field) {
+    return linkStatement([field](Statement& statement, Link& link) {
+        if (link.*field) {
+            std::fprintf(stderr, "Line %d: Duplicate parameter after %s!\n", statement.lineNumber(),
+                         statement.keyword());
+            return 1;
+        }
+        const Argument argument = statement.restOfLine();
+        if (!argument) {
+            std::fprintf(stderr, "Line %d: Parameter missing after %s!\n", statement.lineNumber(),
+                         statement.keyword());
+            return 1;
+        }
+        link.*field = std::string(*argument);
+        return 0;
+    });
 }
 
 }  // namespace lantern

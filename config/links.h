@@ -3,23 +3,59 @@
 // Linked systems: the "link" statement, the statements that set a property of the last link,
 // and the lookups by address text.
 
-#include <cstddef>
-#include <optional>
+#include <cstdint>
+#include <functional>
 #include <string_view>
 
+#include "config/arguments.h"
 #include "config/keywords.h"
 
 namespace lantern {
 
 // The first link, in definition order, whose address equals text (the domain not compared).
-std::optional<std::size_t> findLink(const Config& config, std::string_view text);
+Index findLink(const Config& config, std::string_view text);
 
 // The first of our own addresses that equals text (the domain not compared).
-std::optional<std::size_t> findOurAka(const Config& config, std::string_view text);
+Index findOurAka(const Config& config, std::string_view text);
+
+// The first of our own addresses defined so far, the default of links and areas.
+Index firstOurAka(const Config& config);
 
 // A statement about the last link defined; before the first "link" it fails with
 // noLinkError and changes nothing.
-using LinkHandler = int (*)(Statement& statement, Link& link);
+using LinkHandler = std::function<int(Statement& statement, Link& link)>;
 Handler linkStatement(LinkHandler handler);
+
+// "link": appends a link named by the rest of the line.
+int parseLink(Statement& statement);
+
+// The statements with a reader of their own, on the last link.
+int parseLinkPassword(Statement& statement, Link& link);
+int parseLinkAka(Statement& statement, Link& link);
+int parseLinkOurAka(Statement& statement, Link& link);
+int parseLinkPause(Statement& statement, Link& link);
+int parseFrequestFromUplink(Statement& statement, Link& link);
+
+// A field of the last link filled by an argument reader from the rest of the line.
+template <class Field>
+Handler linkRestStatement(int (*reader)(Statement&, Argument, Field&), Field Link::*field) {
+    return linkStatement([reader, field](Statement& statement, Link& link) {
+        return reader(statement, statement.restOfLine(), link.*field);
+    });
+}
+
+// One of the six specific passwords.
+Handler linkPasswordStatement(Text Link::*field);
+// An unsigned decimal number.
+Handler linkNumberStatement(std::uint32_t Link::*field);
+// A flag that only the whole rest "on" turns on (1 when nothing follows, else 2).
+Handler linkOnStatement(std::uint32_t Link::*field);
+// A flag that only the whole rest "off" turns off (1 when nothing follows, else 2).
+Handler linkOffStatement(std::uint32_t Link::*field);
+// A setting of "secure" (1) or "on" (2).
+Handler linkSecureOrOnStatement(std::uint8_t Link::*field);
+Handler linkSecureOrOnStatement(std::int32_t Link::*field);
+// A group text that may be given once per link; its messages go to standard error.
+Handler linkGroupStatement(Text Link::*field);
 
 }  // namespace lantern

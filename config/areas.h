@@ -1,0 +1,104 @@
+#pragma once
+
+// Message areas: the netmail, echo, local, dupe and bad area statements, and the pieces of an
+// area line that file areas share with them.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "config/arguments.h"
+#include "config/keywords.h"
+#include "config/links.h"
+
+namespace lantern {
+
+// "netMailarea", "netarea", "echoarea", "localarea": a new area at the end of table.
+Handler areaTableStatement(std::vector<Area> Config::*table);
+
+// "dupearea", "badarea": the record, replaced whole.
+Handler singleAreaStatement(Area Config::*record);
+
+// Reads text, everything after the keyword, into area; returns the error count.
+int parseAreaLine(Statement& statement, std::string_view text, Area& area);
+
+// One option (the word without its "-"), taking its argument from line; returns 0 or 1.
+int parseAreaOption(Statement& line, std::string_view option, Area& area);
+
+// Applies a link option (the word without its "-"): 0 when it was one, else 1.
+int parseAreaLinkOption(AreaLink& areaLink, std::string_view option);
+
+// A word that names a link: a digit first, then a ':' and later a '/'.
+bool isLinkAddress(std::string_view word);
+
+// Adds the link that address names to areaLinks, with its settings decided by the area's
+// group as it stands, then reads the link options that follow; word becomes the first word
+// after them. When there is no such link, reports it and returns false.
+bool readAreaLink(Statement& line, std::string_view address, char group,
+                  std::vector<AreaLink>& areaLinks, Argument& word);
+
+// "Line %d: There are parameters missing after %s!\n" for an area statement without words;
+// returns 1.
+int reportParametersMissing(Statement& statement);
+
+// "Line %d: Error in areaOptions token=%s!\n" for a word that is neither option nor link.
+void reportRejectedWord(Statement& line, std::string_view word);
+
+// "Line %d: There is an option missing after \"-\"!\n" for an option not known; returns 1.
+int reportUnknownOption(Statement& line);
+
+// The argument readers of the options both kinds of area have; each returns 0 or 1.
+int parseReadLevel(Statement& line, std::int32_t& field);    // -lr
+int parseWriteLevel(Statement& line, std::int32_t& field);   // -lw
+int parseWordArgument(Statement& line, Text& field);         // -r, -w, -l
+int parseGroupArgument(Statement& line, char& group);        // -g
+int parseDescriptionArgument(Statement& line, Text& field);  // -d
+
+// An option of one kind of area, and its reader.
+template <class AnyArea>
+struct AreaOption {
+    std::string_view name;  // matched without regard to case
+    int (*parse)(Statement& line, AnyArea& area);
+};
+
+// Runs the option named option; an unknown one is reported and counts 1.
+template <class AnyArea>
+int parseOptionOf(std::span<const AreaOption<AnyArea>> options, Statement& line,
+                  std::string_view option, AnyArea& area) {
+    for (const AreaOption<AnyArea>& known : options) {
+        if (equalsIgnoringCase(option, known.name)) {
+            return known.parse(line, area);
+        }
+    }
+    return reportUnknownOption(line);
+}
+
+// Option readers bound to one field of an area.
+template <auto field, class AnyArea>
+int flagOption(Statement&, AnyArea& area) {
+    area.*field = 1;
+    return 0;
+}
+template <auto field, class AnyArea>
+int wordOption(Statement& line, AnyArea& area) {
+    return parseWordArgument(line, area.*field);
+}
+template <auto field, class AnyArea>
+int groupOption(Statement& line, AnyArea& area) {
+    return parseGroupArgument(line, area.*field);
+}
+template <auto field, class AnyArea>
+int readLevelOption(Statement& line, AnyArea& area) {
+    return parseReadLevel(line, area.*field);
+}
+template <auto field, class AnyArea>
+int writeLevelOption(Statement& line, AnyArea& area) {
+    return parseWriteLevel(line, area.*field);
+}
+template <auto field, class AnyArea>
+int descriptionOption(Statement& line, AnyArea& area) {
+    return parseDescriptionArgument(line, area.*field);
+}
+
+}  // namespace lantern
