@@ -196,39 +196,42 @@ std::size_t nameHash(std::string_view name) {
     return name.size() * 131 + at(0) * 31 + at(last / 2) * 17 + at(last) * 7 + at(last * 3 / 4);
 }
 
-// An open-addressing table from lowered names to entries: one probe for almost every line.
+// An open-addressing table from lowered names to entries: one probe for almost every line,
+// in a table small enough to stay in the cache.
 class KeywordIndex {
 public:
-    explicit KeywordIndex(const std::vector<Keyword>& table) {
+    explicit KeywordIndex(const std::vector<Keyword>& table) : table_(table) {
+        slots_.fill(emptySlot);
         std::array<char, maxKeywordLength> buffer;
-        for (const Keyword& keyword : table) {
-            const std::string_view name = *foldedName(keyword.name, buffer);
+        for (std::size_t i = 0; i < table.size(); ++i) {
+            const std::string_view name = *foldedName(table[i].name, buffer);
+            foldedNames_.emplace_back(name);
             std::size_t slot = nameHash(name) & mask;
-            while (slots_[slot].keyword != nullptr) {
+            while (slots_[slot] != emptySlot) {
                 slot = (slot + 1) & mask;
             }
-            slots_[slot] = Slot{std::string(name), &keyword};
+            slots_[slot] = static_cast<std::uint16_t>(i);
         }
     }
 
     const Keyword* find(std::string_view foldedWord) const {
-        for (std::size_t slot = nameHash(foldedWord) & mask; slots_[slot].keyword != nullptr;
+        for (std::size_t slot = nameHash(foldedWord) & mask; slots_[slot] != emptySlot;
              slot = (slot + 1) & mask) {
-            if (slots_[slot].name == foldedWord) {
-                return slots_[slot].keyword;
+            if (foldedNames_[slots_[slot]] == foldedWord) {
+                return &table_[slots_[slot]];
             }
         }
         return nullptr;
     }
 
 private:
-    static constexpr std::size_t slotCount = 1024;  // a power of two, well above 143
+    static constexpr std::size_t slotCount = 512;  // a power of two, well above the 143 keywords
     static constexpr std::size_t mask = slotCount - 1;
-    struct Slot {
-        std::string name;
-        const Keyword* keyword = nullptr;
-    };
-    std::array<Slot, slotCount> slots_;
+    static constexpr std::uint16_t emptySlot = 0xFFFF;
+
+    const std::vector<Keyword>& table_;
+    std::vector<std::string> foldedNames_;  // in table order
+    std::array<std::uint16_t, slotCount> slots_;
 };
 
 }  // namespace

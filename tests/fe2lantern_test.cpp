@@ -298,7 +298,6 @@ TEST(Fe2lantern, RefusesHugeAnnouncementsThatTheFileDoesNotHold) {
 // What the converter writes from a file that names no packer, with its directories and its
 // forward-request file in place, loads without an error.
 TEST(Fe2lantern, ItsOutputLoadsWithTheConfigurationLibrary) {
-    GTEST_SKIP() << "the library's link and area statements are not committed yet";
     FastEchoFixture fixture = exampleFixture();
     fixture.nodes[0].packerBits = 15 << 1;
     fixture.carbons[1] = {};
