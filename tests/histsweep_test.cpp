@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "tests/harness.h"
+#include "tools/histsweep/dupe_fixture.h"
+
+namespace lantern::testing {
+namespace {
+
+const std::string banner = "histSweep v0.9.5\n\n";
+constexpr std::uint32_t day = 86400;
+
+std::uint32_t currentTime() {
+    return static_cast<std::uint32_t>(std::time(nullptr));
+}
+
+FixtureEntry entry(std::uint32_t stamp, std::string body) {
+    FixtureEntry result;
+    result.stamp = stamp;
+    result.body = std::move(body);
+    result.extraHeader = "xtra";
+    return result;
+}
+
+// Entries of several ages around the periods of 7 and 2 days, with longer headers and one
+// body that takes several writes.
+FixtureBase historyBase(std::uint32_t now) {
+    FixtureBase base;
+    base.extraHeader = "HDR+";
+    base.entryHeaderSize = 16;
+    base.entries = {
+        entry(now - 1 * day, "a day old"),     entry(now - 3 * day, std::string(200 * 1024, '3')),
+        entry(now - 10 * day, "ten days old"), entry(now + 3600, "from the future"),
+        entry(now - 5 * day, "five days old"),
+    };
+    return base;
+}
+
+FixtureBase withEntries(const FixtureBase& base, const std::vector<std::size_t>& positions) {
+    FixtureBase result = base;
+    result.entries.clear();
+    for (std::size_t position : positions) {
+        result.entries.push_back(base.entries.at(position));
+    }
+    return result;
+}
+
+// The data and index names of one area under dupes/.
+struct BaseFiles {
+    std::string data;
+    std::string index;
+};
+
+void writeBase(const Sandbox& sandbox, const BaseFiles& files, const FixtureBase& base) {
+    sandbox.write(files.data, encodeData(base));
+    sandbox.write(files.index, encodeIndex(base));
+}
+
+std::optional<FixtureBase> readBase(const Sandbox& sandbox, const std::string& data,
+                                    const std::string& index) {
+    if (!sandbox.exists(data)) {
+        return std::nullopt;
+    }
+    return decodeBase(sandbox.read(data), sandbox.exists(index) ? sandbox.read(index) : "");
+}
+
+// A node with its message bases under msg/ and its duplicate history under dupes/.
+void makeNodeDirectories(const Sandbox& sandbox) {
+    sandbox.makeDirectory("msg");
+    sandbox.makeDirectory("dupes");
+}
+
+std::string nodeConfig(const Sandbox& sandbox, const std::string& areas) {
+    return "address 2:5020/1\n"
+           "msgbasedir " +
+           sandbox.path("msg") +
+           "\n"
+           "dupehistorydir " +
+           sandbox.path("dupes") + "\n" + areas;
+}
+
+ToolRun runWithConfig(const Sandbox& sandbox, const std::string& areas) {
+    sandbox.write("config", nodeConfig(sandbox, areas));
+    return sandbox.run("histsweep", {}, {{"LANTERN", sandbox.path("config")}});
+}
+
+class HistSweep : public ::testing::Test {
+  protected:
+    HistSweep() { makeNodeDirectories(sandbox); }
+
+    Sandbox sandbox;
+};
+
+TEST_F(HistSweep, PurgesTheEchoAreasWithDuplicateChecking) {
+    const std::uint32_t now = currentTime();
+    const FixtureBase base = historyBase(now);
+    const BaseFiles week{"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"};
+    const BaseFiles twoDays{"dupes/local.chat.dup", "dupes/local.chat.dup.index"};
+    const BaseFiles dos{"dupes/dosbase.dup", "dupes/dosbase.idx"};
+    const BaseFiles unchecked{"dupes/quiet.dup", "dupes/quiet.dup.index"};
+    const BaseFiles local{"dupes/local.only.dup", "dupes/local.only.dup.index"};
+    for (const BaseFiles& files : {week, twoDays, dos, unchecked, local}) {
+        writeBase(sandbox, files, base);
+    }
+    const ToolRun run =
+        runWithConfig(sandbox,
+                      "echoarea Fido.Ger c:\\msg\\ger -dupeCheck move\n"
+                      "echoarea quiet c:\\msg\\quiet\n"
+                      "echoarea Local.Chat c:\\msg\\chat -dupeCheck del -dupeHistory 2\n"
+                      "echoarea dos.area c:\\msg\\DOSBASE -dupeCheck move -dosfile\n"
+                      "localarea local.only c:\\msg\\local -dupeCheck move\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, banner + "fido.ger\nlocal.chat\ndos.area\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readBase(sandbox, week.data, week.index), withEntries(base, {0, 1, 4}));
+    EXPECT_EQ(readBase(sandbox, twoDays.data, twoDays.index), withEntries(base, {0}));
+    EXPECT_EQ(readBase(sandbox, dos.data, dos.index), withEntries(base, {0, 1, 4}));
+    EXPECT_EQ(readBase(sandbox, unchecked.data, unchecked.index), base);
+    EXPECT_EQ(readBase(sandbox, local.data, local.index), base);
+    for (const char* leftover : {"dupes/fido.ger.dup.tmp", "dupes/fido.ger.dup.index.tmp",
+                                 "dupes/dosbase.dup.tmp", "dupes/dosbase.dup.index.tmp"}) {
+        EXPECT_FALSE(sandbox.exists(leftover)) << leftover;
+    }
+}
+
+TEST_F(HistSweep, AnAreaNameThatLeadsOutOfTheHistoryDirectoryIsNotPurged) {
+    const FixtureBase base = historyBase(currentTime());
+    writeBase(sandbox, {"escape.dup", "escape.dup.index"}, base);
+    writeBase(sandbox, {"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"}, base);
+    const ToolRun run = runWithConfig(sandbox,
+                                      "echoarea ../Escape c:\\msg\\esc -dupeCheck move\n"
+                                      "echoarea fido.ger c:\\msg\\ger -dupeCheck move\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, banner + "../escape\nfido.ger\n");
+    EXPECT_EQ(run.err, "Area ../escape not purged: \"../escape\" is not a safe file name\n");
+    EXPECT_EQ(readBase(sandbox, "escape.dup", "escape.dup.index"), base);
+    EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"),
+              withEntries(base, {0, 1, 4}));
+}
+
+TEST_F(HistSweep, ALeftoverOldIndexBlocksThePurgeOfItsArea) {
+    const FixtureBase base = historyBase(currentTime());
+    writeBase(sandbox, {"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"}, base);
+    sandbox.write("dupes/fido.ger.dup.index.tmp", "old");
+    const ToolRun run = runWithConfig(sandbox, "echoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, banner + "fido.ger\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"), base);
+    EXPECT_EQ(sandbox.read("dupes/fido.ger.dup.index.tmp"), "old");
+}
+
+TEST_F(HistSweep, WithoutAHistoryDirectoryTheFilesAreThoseOfTheCurrentDirectory) {
+    const FixtureBase base = historyBase(currentTime());
+    writeBase(sandbox, {"fido.ger.dup", "fido.ger.dup.index"}, base);
+    sandbox.write("config", "address 2:5020/1\nmsgbasedir " + sandbox.path("msg") +
+                                "\nechoarea fido.ger c:\\msg\\ger -dupeCheck move\n");
+    const ToolRun run = sandbox.run("histsweep", {}, {{"LANTERN", sandbox.path("config")}});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, banner + "fido.ger\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readBase(sandbox, "fido.ger.dup", "fido.ger.dup.index"),
+              withEntries(base, {0, 1, 4}));
+}
+
+TEST_F(HistSweep, WithoutAConfigurationFileItEndsWithStatusOne) {
+    const ToolRun run = sandbox.run("histsweep", {}, {{"LANTERN", sandbox.path("missing")}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, banner + "Could not find Config-file\n");
+}
+
+// Faults of the real disk, made by strace: the Nth call of the given system calls fails.
+class HistSweepUnderStrace : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "strace cannot trace here";
+        }
+        now_ = currentTime();
+    }
+
+    // Runs histsweep on a fresh copy of the area under strace with the given options. (The leak
+    // check of a sanitizer build cannot work under ptrace.)
+    int runTraced(const std::string& straceOptions) {
+        sandbox_ = std::make_unique<Sandbox>();
+        makeNodeDirectories(*sandbox_);
+        sandbox_->write("config",
+                        nodeConfig(*sandbox_, "echoarea fido.ger c:\\msg\\ger -dupeCheck move\n"));
+        writeBase(*sandbox_, files_, historyBase(now_));
+        const std::string command =
+            "cd " + sandbox_->dir() +
+            " && env -i PATH=/usr/bin:/bin ASAN_OPTIONS=detect_leaks=0 LANTERN=" +
+            sandbox_->path("config") + " strace -f -qq " + straceOptions + " " +
+            toolPath("histsweep") + " >out 2>err";
+        return std::system(command.c_str());
+    }
+
+    // How often histsweep makes one of the system calls in a run without faults.
+    int countCalls(const std::string& calls) {
+        runTraced("-o trace -e trace=" + calls);
+        std::istringstream trace(sandbox_->read("trace"));
+        int count = 0;
+        for (std::string line; std::getline(trace, line);) {
+            count += line.find("resumed>") == std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
+    // The area's history is either as it was or purged, whole; it may have been left in the new
+    // data file only when the run said so.
+    void expectNothingLost(const std::string& what) {
+        const std::string err = sandbox_->read("err");
+        const std::optional<FixtureBase> data = readBase(*sandbox_, files_.data, files_.index);
+        const FixtureBase before = historyBase(now_);
+        const FixtureBase purged = withEntries(before, {0, 1, 4});
+        if (data) {
+            EXPECT_TRUE(*data == before || *data == purged) << what << "\n" << err;
+        } else {
+            EXPECT_NE(err.find("Could not rename"), std::string::npos) << what << "\n" << err;
+            EXPECT_EQ(readBase(*sandbox_, files_.data + ".tmp", files_.index), purged) << what;
+        }
+    }
+
+    std::uint32_t now_ = 0;
+    std::unique_ptr<Sandbox> sandbox_;
+    const BaseFiles files_{"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"};
+};
+
+TEST_F(HistSweepUnderStrace, AFullDiskAtAnyWriteLosesNothing) {
+    const int writes = countCalls("write");
+    ASSERT_GT(writes, 5);
+    ASSERT_EQ(readBase(*sandbox_, files_.data, files_.index),
+              withEntries(historyBase(now_), {0, 1, 4}));
+    for (int failing = 1; failing <= writes; ++failing) {
+        const std::string what =
+            "write " + std::to_string(failing) + " of " + std::to_string(writes) + " fails";
+        EXPECT_EQ(
+            runTraced("-o /dev/null -e inject=write:error=ENOSPC:when=" + std::to_string(failing)),
+            0)
+            << what;
+        expectNothingLost(what);
+    }
+}
+
+TEST_F(HistSweepUnderStrace, AFailedRenameOrDeleteLosesNothing) {
+    for (const char* call : {"renameat2", "unlink"}) {
+        const int calls = countCalls(call);
+        for (int failing = 1; failing <= calls; ++failing) {
+            const std::string what = std::string(call) + " " + std::to_string(failing) + " of " +
+                                     std::to_string(calls) + " fails";
+            EXPECT_EQ(runTraced(std::string("-o /dev/null -e inject=") + call +
+                                ":error=EIO:when=" + std::to_string(failing)),
+                      0)
+                << what;
+            expectNothingLost(what);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lantern::testing
