@@ -28,12 +28,9 @@ TEST(LowerCaseInPlace, LowersAsciiLettersOnly) {
 TEST(ExpandHomeDir, ExpandsOnlyALoneTilde) {
     setenv("HOME", "c:\\home", 1);
     const std::pair<const char*, const char*> cases[] = {
-        {"~", "c:\\home"},
-        {"~\\mail\\areas", "c:\\home\\mail\\areas"},
-        {"~/x", "c:\\home/x"},
-        {"x~", "x~"},
-        {"~fred\\x", "~fred\\x"},
-        {"", ""},
+        {"~", "c:\\home"},        {"~\\mail\\areas", "c:\\home\\mail\\areas"},
+        {"~/x", "c:\\home/x"},    {"x~", "x~"},
+        {"~fred\\x", "~fred\\x"}, {"", ""},
     };
     for (const auto& [input, expected] : cases) {
         std::string text = input;

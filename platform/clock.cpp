@@ -7,10 +7,8 @@ namespace lantern::platform {
 namespace {
 
 class SystemClock final : public Clock {
-public:
-    std::uint32_t now() const override {
-        return static_cast<std::uint32_t>(std::time(nullptr));
-    }
+  public:
+    std::uint32_t now() const override { return static_cast<std::uint32_t>(std::time(nullptr)); }
 };
 
 }  // namespace
@@ -24,7 +22,7 @@ LocalTime localTime(std::uint32_t seconds) {
     const std::time_t moment = static_cast<std::time_t>(seconds);
     std::tm broken{};
     localtime_r(&moment, &broken);
-    return LocalTime{broken.tm_year + 1900, broken.tm_mon,  broken.tm_mday, broken.tm_wday,
+    return LocalTime{broken.tm_year + 1900, broken.tm_mon, broken.tm_mday, broken.tm_wday,
                      broken.tm_hour,        broken.tm_min, broken.tm_sec};
 }
 

@@ -17,7 +17,7 @@ struct LocalTime {
 
 // The source of the current time, replaceable in tests.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Seconds since 1970-01-01 00:00 UTC, held in 32 bits.
     virtual std::uint32_t now() const = 0;

@@ -18,7 +18,7 @@ namespace lantern::platform {
 namespace {
 
 class HostFile final : public File {
-public:
+  public:
     explicit HostFile(std::FILE* stream) : stream_(stream) {}
     ~HostFile() override { close(); }
     HostFile(const HostFile&) = delete;
@@ -87,7 +87,7 @@ public:
         return !writeFailed_;
     }
 
-private:
+  private:
     // Line reading goes through a buffer of its own, so that it is a scan for the line feed
     // rather than a call per byte.
     bool refill() {
@@ -147,7 +147,7 @@ const char* modeText(OpenMode mode) {
 }
 
 class HostFileSystem final : public FileSystem {
-public:
+  public:
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override {
         std::FILE* stream = std::fopen(hostPath(path).c_str(), modeText(mode));
         if (stream == nullptr) {
@@ -156,9 +156,7 @@ public:
         return std::make_unique<HostFile>(stream);
     }
 
-    bool remove(std::string_view path) override {
-        return ::unlink(hostPath(path).c_str()) == 0;
-    }
+    bool remove(std::string_view path) override { return ::unlink(hostPath(path).c_str()) == 0; }
 
     bool renameNoReplace(std::string_view from, std::string_view to) override {
         const std::string source = hostPath(from);
@@ -184,7 +182,7 @@ public:
     }
 
     std::optional<std::uint64_t> fileSize(std::string_view path) override {
-        struct stat status{};
+        struct stat status {};
         if (::stat(hostPath(path).c_str(), &status) != 0) {
             return std::nullopt;
         }
@@ -201,7 +199,7 @@ public:
     }
 
     FileKind fileKind(std::string_view path) override {
-        struct stat status{};
+        struct stat status {};
         if (::lstat(hostPath(path).c_str(), &status) != 0) {
             return FileKind::missing;
         }
@@ -215,8 +213,8 @@ public:
     }
 
     bool sameFile(std::string_view first, std::string_view second) override {
-        struct stat a{};
-        struct stat b{};
+        struct stat a {};
+        struct stat b {};
         return ::stat(hostPath(first).c_str(), &a) == 0 &&
                ::stat(hostPath(second).c_str(), &b) == 0 && a.st_dev == b.st_dev &&
                a.st_ino == b.st_ino;

@@ -21,7 +21,7 @@ enum class FileKind { missing, regular, directory, other };
 // One open file. Closing happens at destruction at the latest; call close() to learn whether
 // everything written reached the file.
 class File {
-public:
+  public:
     virtual ~File() = default;
 
     // Reads up to size bytes; returns how many were read (0 at the end or on an error).
@@ -43,7 +43,7 @@ public:
 // Every access to the disk goes through this interface. Paths are given as the configuration
 // writes them; an implementation for the host maps them with hostPath().
 class FileSystem {
-public:
+  public:
     virtual ~FileSystem() = default;
 
     // Nothing when the file does not open; lastErrorText() then says why.

@@ -12,9 +12,10 @@ namespace lantern::platform {
 namespace {
 
 class HostFileSystemTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lantern-fs-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lantern-fs-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern + "/";
     }

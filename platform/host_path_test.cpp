@@ -8,7 +8,7 @@ namespace lantern::platform {
 namespace {
 
 class HostPathTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         unsetenv("LANTERN_DRIVE_C");
         unsetenv("LANTERN_DRIVE_D");

@@ -8,7 +8,7 @@ namespace lantern::platform {
 namespace {
 
 class MemoryFile final : public File {
-public:
+  public:
     MemoryFile(MemoryFileSystem& fileSystem, std::string path, bool appending)
         : fileSystem_(fileSystem), path_(std::move(path)), appending_(appending) {}
 
@@ -18,7 +18,8 @@ public:
             return 0;
         }
         const std::string& contents = this->contents();
-        const std::size_t count = std::min(size, contents.size() - std::min(position_, contents.size()));
+        const std::size_t count =
+            std::min(size, contents.size() - std::min(position_, contents.size()));
         std::copy_n(contents.data() + position_, count, buffer);
         position_ += count;
         return count;
@@ -79,7 +80,7 @@ public:
         return !writeFailed_;
     }
 
-private:
+  private:
     std::string& contents() { return fileSystem_.files[path_]; }
 
     MemoryFileSystem& fileSystem_;

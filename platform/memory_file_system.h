@@ -13,7 +13,7 @@ namespace lantern::platform {
 // the Nth call (open, read, readLine, write, seek, close, remove, rename), counted from 1, so
 // that a test can run an operation once for every N and check what is left after each failure.
 class MemoryFileSystem final : public FileSystem {
-public:
+  public:
     std::map<std::string, std::string, std::less<>> files;
     std::set<std::string, std::less<>> directories;
 
@@ -32,7 +32,7 @@ public:
     FileKind fileKind(std::string_view path) override;
     bool sameFile(std::string_view first, std::string_view second) override;
 
-private:
+  private:
     std::uint64_t calls_ = 0;
     std::uint64_t failingCall_ = 0;
 };

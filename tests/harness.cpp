@@ -25,8 +25,7 @@ std::string readWhole(const std::string& path) {
 }  // namespace
 
 Sandbox::Sandbox() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "lantern-test-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "lantern-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         throw std::runtime_error("cannot create a temporary directory");
     }
@@ -64,8 +63,8 @@ ToolRun Sandbox::run(const std::string& tool, const std::vector<std::string>& ar
     const std::string program = toolPath(tool);
     std::vector<std::string> argumentTexts{program};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environmentTexts{
-        "PATH=/usr/bin:/bin", "HOME=" + dir_.substr(0, dir_.size() - 1)};
+    std::vector<std::string> environmentTexts{"PATH=/usr/bin:/bin",
+                                              "HOME=" + dir_.substr(0, dir_.size() - 1)};
     for (const auto& [name, value] : environment) {
         environmentTexts.push_back(name + "=" + value);
     }
@@ -87,11 +86,14 @@ ToolRun Sandbox::run(const std::string& tool, const std::vector<std::string>& ar
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
     posix_spawn_file_actions_addchdir_np(&actions, dir_.c_str());
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         throw std::runtime_error("cannot start " + program);

@@ -17,7 +17,7 @@ struct ToolRun {
 // Tools run with this directory as current directory and HOME, and an environment made only of
 // PATH and the variables given to run().
 class Sandbox {
-public:
+  public:
     Sandbox();
     ~Sandbox();
     Sandbox(const Sandbox&) = delete;
@@ -35,7 +35,7 @@ public:
     ToolRun run(const std::string& tool, const std::vector<std::string>& arguments,
                 const std::map<std::string, std::string>& environment = {}) const;
 
-private:
+  private:
     std::string dir_;
 };
 

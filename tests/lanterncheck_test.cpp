@@ -10,7 +10,7 @@ namespace {
 using nlohmann::json;
 
 class LanterncheckTest : public ::testing::Test {
-protected:
+  protected:
     ToolRun check(const std::vector<std::string>& arguments) {
         return sandbox_.run("lanterncheck", arguments, {{"LANTERN", sandbox_.path("config")}});
     }
@@ -42,7 +42,8 @@ TEST_F(LanterncheckTest, MissingFiles) {
     const ToolRun named = check({sandbox_.path("nothing")});
     EXPECT_EQ(named.status, 1);
     EXPECT_EQ(named.out, "Could not find config-file!\n");
-    const ToolRun located = sandbox_.run("lanterncheck", {}, {{"LANTERN", sandbox_.path("nothing")}});
+    const ToolRun located =
+        sandbox_.run("lanterncheck", {}, {{"LANTERN", sandbox_.path("nothing")}});
     EXPECT_EQ(located.status, 1);
     EXPECT_EQ(located.out, "Could not find Config-file\n");
 }
@@ -53,8 +54,10 @@ TEST_F(LanterncheckTest, SuggestsTheClosestKeyword) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err,
               "Unrecognized line(3): Sysopp Joe\n"
-              "lanterncheck: " + sandbox_.path("config") + ":3: did you mean \"sysop\"?\n"
-              "Unrecognized line(4): frobnicate x\n");
+              "lanterncheck: " +
+                  sandbox_.path("config") +
+                  ":3: did you mean \"sysop\"?\n"
+                  "Unrecognized line(4): frobnicate x\n");
     EXPECT_EQ(json::parse(run.out)["sysop"], nullptr);
 }
 
@@ -84,8 +87,8 @@ TEST_F(LanterncheckTest, JsonHoldsEveryTextExactly) {
     EXPECT_EQ(document["logOwnerUser"], -1);
     EXPECT_EQ(document["fileLocalPwd"], "********");
     EXPECT_EQ(document["msgBaseDir"], nullptr);
-    EXPECT_EQ(document["addr"][0], (json{{"zone", 2}, {"net", 5020}, {"node", 1}, {"point", 3},
-                                          {"domain", "fidonet"}}));
+    EXPECT_EQ(document["addr"][0],
+              (json{{"zone", 2}, {"net", 5020}, {"node", 1}, {"point", 3}, {"domain", "fidonet"}}));
     EXPECT_EQ(document["configFiles"], json::array({sandbox_.path("config")}));
     EXPECT_EQ(document["badArea"]["group"], std::string(1, '\0'));
     EXPECT_FALSE(document.contains("addrCount"));
@@ -94,7 +97,7 @@ TEST_F(LanterncheckTest, JsonHoldsEveryTextExactly) {
 
 // A node that uses every statement, with its c: drive in the sandbox.
 class LanterncheckEveryStatementTest : public LanterncheckTest {
-protected:
+  protected:
     void SetUp() override {
         sandbox_.makeDirectory("fido/in");
         sandbox_.write("fido/tab.chs", "");
@@ -128,8 +131,8 @@ TEST_F(LanterncheckEveryStatementTest, JsonShowsEveryRecord) {
     EXPECT_EQ(d["carbonAndQuit"], 1);
 
     const json& uplink = d["links"][0];
-    EXPECT_EQ(uplink["hisAka"], (json{{"zone", 2}, {"net", 5020}, {"node", 10}, {"point", 0},
-                                      {"domain", nullptr}}));
+    EXPECT_EQ(uplink["hisAka"],
+              (json{{"zone", 2}, {"net", 5020}, {"node", 10}, {"point", 0}, {"domain", nullptr}}));
     EXPECT_EQ(uplink["ourAka"], 1);
     EXPECT_EQ(uplink["name"], "Uplink");
     for (const char* password :
@@ -171,13 +174,17 @@ TEST_F(LanterncheckEveryStatementTest, JsonShowsEveryRecord) {
     EXPECT_EQ(d["fileAreas"][0]["pathName"], "c:\\files\\soft\\");
     EXPECT_EQ(d["bbsAreas"][0]["description"], "Games");
 
-    EXPECT_EQ(d["routes"][0], (json{{"flavour", 2}, {"enc", 0}, {"target", 0}, {"routeVia", 0},
-                                   {"pattern", "2:*"}}));
+    EXPECT_EQ(
+        d["routes"][0],
+        (json{{"flavour", 2}, {"enc", 0}, {"target", 0}, {"routeVia", 0}, {"pattern", "2:*"}}));
     EXPECT_EQ(d["routeFile"][0]["routeVia"], 2);
     EXPECT_EQ(d["routeFile"][0]["target"], nullptr);
     EXPECT_EQ(d["packs"][0], (json{{"name", "zip"}, {"call", "zip -9 $a $f"}}));
-    EXPECT_EQ(d["unpacks"][0], (json{{"offset", 0}, {"matchCode", "504B0304"}, {"mask", "FFFFFFFF"},
-                                    {"codeSize", 4}, {"call", "unzip -o $a"}}));
+    EXPECT_EQ(d["unpacks"][0], (json{{"offset", 0},
+                                     {"matchCode", "504B0304"},
+                                     {"mask", "FFFFFFFF"},
+                                     {"codeSize", 4},
+                                     {"call", "unzip -o $a"}}));
 
     const json& carbons = d["carbons"];
     ASSERT_EQ(carbons.size(), 5u);
@@ -198,9 +205,11 @@ TEST_F(LanterncheckEveryStatementTest, JsonShowsEveryRecord) {
     EXPECT_EQ(d["remaps"][0]["oldAddress"]["zone"], 0);
     EXPECT_EQ(d["remaps"][1]["toName"], nullptr);
     EXPECT_EQ(d["remaps"][1]["oldAddress"]["domain"], "fidonet");
-    EXPECT_EQ(d["nodelists"][0], (json{{"nodelistName", "NODELIST"}, {"diffUpdate", "NODEDIFF"},
-                                      {"fullUpdate", "NODELIST.ZIP"}, {"defaultZone", 2},
-                                      {"format", 1}}));
+    EXPECT_EQ(d["nodelists"][0], (json{{"nodelistName", "NODELIST"},
+                                       {"diffUpdate", "NODEDIFF"},
+                                       {"fullUpdate", "NODELIST.ZIP"},
+                                       {"defaultZone", 2},
+                                       {"format", 1}}));
 }
 
 TEST_F(LanterncheckEveryStatementTest, SecretsOnlyWhenAsked) {

@@ -11,7 +11,7 @@ namespace {
 constexpr const char* secretMask = "********";
 
 class ConfigDump {
-public:
+  public:
     explicit ConfigDump(bool showSecrets) : showSecrets_(showSecrets) {}
 
     std::string document(const Config& config) {
@@ -19,7 +19,7 @@ public:
         return json_.document();
     }
 
-private:
+  private:
     void field(std::string_view name, const Text& value) {
         json_.key(name);
         json_.text(value);

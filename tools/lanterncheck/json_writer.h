@@ -11,7 +11,7 @@ namespace lantern {
 // are escaped, and bytes above 127 are written as \u00XX (one code point per byte), so that no
 // byte of a configuration text is lost.
 class JsonWriter {
-public:
+  public:
     void beginObject();
     void endObject();
     void beginArray();
@@ -27,7 +27,7 @@ public:
 
     const std::string& document() const { return out_; }
 
-private:
+  private:
     void beforeValue();
 
     std::string out_;

@@ -19,7 +19,8 @@ void printSummary(const Config& config, std::FILE* out) {
     printCount(out, "local areas", config.localAreas.size());
     printCount(out, "file areas", config.fileAreas.size());
     printCount(out, "bbs areas", config.bbsAreas.size());
-    printCount(out, "routes", config.routes.size() + config.routeFile.size() + config.routeMail.size());
+    printCount(out, "routes",
+               config.routes.size() + config.routeFile.size() + config.routeMail.size());
     printCount(out, "packers", config.packs.size());
     printCount(out, "unpackers", config.unpacks.size());
     printCount(out, "carbon rules", config.carbons.size());
