@@ -4,44 +4,62 @@ namespace lantern {
 
 namespace {
 
-// The delimiter sets in use have one or two characters; comparing them directly is much
-// cheaper than a library search for every character of a line.
-bool isDelimiter(char c, std::string_view delimiters) {
+// The delimiter sets in use have one or two characters. Telling them apart once per word, not
+// once per character, keeps the scan a tight loop of direct comparisons.
+struct OneDelimiter {
+    char c;
+    bool operator()(char x) const { return x == c; }
+};
+
+struct TwoDelimiters {
+    char c, d;
+    bool operator()(char x) const { return x == c || x == d; }
+};
+
+struct AnyDelimiter {
+    std::string_view set;
+    bool operator()(char x) const { return set.find(x) != std::string_view::npos; }
+};
+
+// The word from position on: its start after the delimiters there, and its end.
+struct WordBounds {
+    std::size_t start;
+    std::size_t end;
+};
+
+template <class IsDelimiter>
+WordBounds findWord(std::string_view line, std::size_t position, IsDelimiter isDelimiter) {
+    while (position < line.size() && isDelimiter(line[position])) {
+        ++position;
+    }
+    std::size_t end = position;
+    while (end < line.size() && !isDelimiter(line[end])) {
+        ++end;
+    }
+    return {position, end};
+}
+
+WordBounds findWord(std::string_view line, std::size_t position, std::string_view delimiters) {
     switch (delimiters.size()) {
         case 1:
-            return c == delimiters[0];
+            return findWord(line, position, OneDelimiter{delimiters[0]});
         case 2:
-            return c == delimiters[0] || c == delimiters[1];
+            return findWord(line, position, TwoDelimiters{delimiters[0], delimiters[1]});
         default:
-            return delimiters.find(c) != std::string_view::npos;
+            return findWord(line, position, AnyDelimiter{delimiters});
     }
-}
-
-std::size_t skipDelimiters(std::string_view line, std::size_t position, std::string_view delimiters) {
-    while (position < line.size() && isDelimiter(line[position], delimiters)) {
-        ++position;
-    }
-    return position;
-}
-
-std::size_t findDelimiter(std::string_view line, std::size_t position, std::string_view delimiters) {
-    while (position < line.size() && !isDelimiter(line[position], delimiters)) {
-        ++position;
-    }
-    return position;
 }
 
 }  // namespace
 
 std::optional<std::string_view> Scanner::nextWord(std::string_view delimiters) {
-    const std::size_t start = skipDelimiters(line_, position_, delimiters);
-    if (start == line_.size()) {
-        position_ = start;
+    const WordBounds word = findWord(line_, position_, delimiters);
+    if (word.start == line_.size()) {
+        position_ = word.start;
         return std::nullopt;
     }
-    const std::size_t end = findDelimiter(line_, start, delimiters);
-    position_ = end == line_.size() ? end : end + 1;
-    return line_.substr(start, end - start);
+    position_ = word.end == line_.size() ? word.end : word.end + 1;
+    return line_.substr(word.start, word.end - word.start);
 }
 
 std::optional<std::string_view> Scanner::restOfLine() {
@@ -50,7 +68,10 @@ std::optional<std::string_view> Scanner::restOfLine() {
     }
     std::string_view rest = line_.substr(position_);
     position_ = line_.size();
-    rest.remove_prefix(skipDelimiters(rest, 0, blankAndTab));
+    const TwoDelimiters blankOrTab{' ', '\t'};
+    while (!rest.empty() && blankOrTab(rest.front())) {
+        rest.remove_prefix(1);
+    }
     return rest;
 }
 
