@@ -217,6 +217,27 @@ int parseLevel(Statement& line, std::int32_t& field, const char* missingMessage,
     return 0;
 }
 
+// The words after the area's file name; returns the error count.
+int readOptionsAndLinks(Statement& line, Area& area, std::vector<AreaLink>& areaLinks) {
+    int errors = 0;
+    Argument word = line.nextWord();
+    while (word) {
+        if (word->front() == '-') {
+            errors += parseAreaOption(line, word->substr(1), area);
+            word = line.nextWord();
+        } else if (const std::optional<AddressKey> address = linkAddressKey(*word)) {
+            if (!readAreaLink(line, *address, area.group, areaLinks, word)) {
+                return errors + 1;
+            }
+        } else {
+            reportRejectedWord(line, *word);
+            ++errors;
+            word = line.nextWord();
+        }
+    }
+    return errors;
+}
+
 }  // namespace
 
 Handler areaTableStatement(std::vector<Area> Config::*table) {
@@ -254,23 +275,7 @@ int parseAreaLine(Statement& statement, std::string_view text, Area& area) {
         area.fileName = std::string(*base);
     }
 
-    int errors = 0;
-    Argument word = line.nextWord();
-    while (word) {
-        if (word->front() == '-') {
-            errors += parseAreaOption(line, word->substr(1), area);
-            word = line.nextWord();
-        } else if (isLinkAddress(*word)) {
-            if (!readAreaLink(line, *word, area.group, area.areaLinks, word)) {
-                return errors + 1;
-            }
-        } else {
-            reportRejectedWord(line, *word);
-            ++errors;
-            word = line.nextWord();
-        }
-    }
-    return errors;
+    return readOptionsAndLinks(line, area, area.areaLinks);
 }
 
 int parseAreaOption(Statement& line, std::string_view option, Area& area) {
@@ -306,7 +311,18 @@ bool isLinkAddress(std::string_view word) {
     return false;
 }
 
-bool readAreaLink(Statement& line, std::string_view address, char group,
+std::optional<AddressKey> linkAddressKey(std::string_view word) {
+    // A word of the plain address form is a link address, so its numbers are read only once.
+    if (const std::optional<AddressKey> plain = plainAddressKey(word)) {
+        return plain;
+    }
+    if (!isLinkAddress(word)) {
+        return std::nullopt;
+    }
+    return addressKeyOf(word);
+}
+
+bool readAreaLink(Statement& line, const AddressKey& address, char group,
                   std::vector<AreaLink>& areaLinks, Argument& word) {
     AreaLink& areaLink = areaLinks.emplace_back();
     areaLink.link = findLink(line.config, address);
@@ -315,22 +331,11 @@ bool readAreaLink(Statement& line, std::string_view address, char group,
                      line.lineNumber());
         return false;
     }
-    areaLink.export_ = 1;
-    areaLink.import_ = 1;
-    areaLink.mandatory = 0;
-
-    const Link& link = line.config.links[*areaLink.link];
-    if (!link.optGrp || link.optGrp->find(group) != std::string::npos) {
-        if (link.export_ == TriState::off) {
-            areaLink.export_ = 0;
-        }
-        if (link.import_ == TriState::off) {
-            areaLink.import_ = 0;
-        }
-        if (link.mandatory == TriState::on) {
-            areaLink.mandatory = 1;
-        }
-    }
+    const LinkAreaSettings settings = linkAreaSettingsOf(line.config, *areaLink.link);
+    const bool settingsApply = settings.groups.test(static_cast<unsigned char>(group));
+    areaLink.export_ = settingsApply ? settings.export_ : 1;
+    areaLink.import_ = settingsApply ? settings.import_ : 1;
+    areaLink.mandatory = settingsApply ? settings.mandatory : 0;
 
     do {
         word = line.nextWord();

@@ -32,10 +32,14 @@ int parseAreaLinkOption(AreaLink& areaLink, std::string_view option);
 // A word that names a link: a digit first, then a ':' and later a '/'.
 bool isLinkAddress(std::string_view word);
 
-// Adds the link that address names to areaLinks, with its settings decided by the area's
-// group as it stands, then reads the link options that follow; word becomes the first word
-// after them. When there is no such link, reports it and returns false.
-bool readAreaLink(Statement& line, std::string_view address, char group,
+// The address numbers of a word that names a link (see isLinkAddress); nothing for any other
+// word.
+std::optional<AddressKey> linkAddressKey(std::string_view word);
+
+// Adds the link with the address to areaLinks, with its settings decided by the area's group
+// as it stands, then reads the link options that follow; word becomes the first word after
+// them. When there is no such link, reports it and returns false.
+bool readAreaLink(Statement& line, const AddressKey& address, char group,
                   std::vector<AreaLink>& areaLinks, Argument& word);
 
 // "Line %d: There are parameters missing after %s!\n" for an area statement without words;

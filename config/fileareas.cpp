@@ -55,6 +55,26 @@ const AreaOption<FileArea> fileAreaOptions[] = {
     {"d", descriptionOption<&FileArea::description>},
 };
 
+// The words after the area's path; returns the error count. A rejected word ends the line.
+int readOptionsAndLinks(Statement& line, FileArea& area, std::vector<AreaLink>& areaLinks) {
+    int errors = 0;
+    Argument word = line.nextWord();
+    while (word) {
+        if (word->front() == '-') {
+            errors += parseFileAreaOption(line, word->substr(1), area);
+            word = line.nextWord();
+        } else if (const std::optional<AddressKey> address = linkAddressKey(*word)) {
+            if (!readAreaLink(line, *address, area.group, areaLinks, word)) {
+                return errors + 1;
+            }
+        } else {
+            reportRejectedWord(line, *word);
+            return errors + 1;
+        }
+    }
+    return errors;
+}
+
 }  // namespace
 
 int parseFileAreaStatement(Statement& statement) {
@@ -88,22 +108,7 @@ int parseFileAreaLine(Statement& statement, std::string_view text, FileArea& are
         area.pathName = withFinalBackslash(*path);
     }
 
-    int errors = 0;
-    Argument word = line.nextWord();
-    while (word) {
-        if (word->front() == '-') {
-            errors += parseFileAreaOption(line, word->substr(1), area);
-            word = line.nextWord();
-        } else if (isLinkAddress(*word)) {
-            if (!readAreaLink(line, *word, area.group, area.areaLinks, word)) {
-                return errors + 1;
-            }
-        } else {
-            reportRejectedWord(line, *word);
-            return errors + 1;
-        }
-    }
-    return errors;
+    return readOptionsAndLinks(line, area, area.areaLinks);
 }
 
 int parseFileAreaOption(Statement& line, std::string_view option, FileArea& area) {

@@ -31,37 +31,52 @@ bool readCharacter(std::string_view text, std::size_t& i, char c) {
     return false;
 }
 
-// The form almost every address has, zone:net/node[.point][@domain] with short numbers, read
-// directly; parseAddress gives the same numbers for it. The domain is not read.
-bool readPlainAddress(std::string_view text, AddressKey& key) {
+}  // namespace
+
+std::optional<AddressKey> plainAddressKey(std::string_view text) {
+    AddressKey key;
     std::size_t i = 0;
     if (!readShortNumber(text, i, key.zone) || !readCharacter(text, i, ':') ||
         !readShortNumber(text, i, key.net) || !readCharacter(text, i, '/') ||
         !readShortNumber(text, i, key.node)) {
-        return false;
+        return std::nullopt;
     }
-    key.point = 0;
     if (readCharacter(text, i, '.') && !readShortNumber(text, i, key.point)) {
-        return false;
+        return std::nullopt;
     }
-    return i == text.size() || text[i] == '@';
+    if (i != text.size() && text[i] != '@') {
+        return std::nullopt;
+    }
+    return key;
 }
 
-// What parseAddress leaves of this impossible address marks a text that is not an address.
-constexpr std::uint32_t notAnAddressPart = 0xFFFFFFFFu;
-constexpr AddressKey notAnAddress{notAnAddressPart, notAnAddressPart, notAnAddressPart,
-                                  notAnAddressPart};
-
-// The numbers of an address text as parseAddress reads them, or notAnAddress.
 AddressKey addressKeyOf(std::string_view text) {
-    AddressKey key;
-    if (readPlainAddress(text, key)) {
-        return key;
+    if (const std::optional<AddressKey> key = plainAddressKey(text)) {
+        return *key;
     }
-    NetAddress address{notAnAddressPart, notAnAddressPart, notAnAddressPart, notAnAddressPart,
+    NetAddress address{notAnAddress.zone, notAnAddress.net, notAnAddress.node, notAnAddress.point,
                        std::nullopt};
     parseAddress(text, address);
     return AddressKey::of(address);
+}
+
+namespace {
+
+// A link's export, import and mandatory settings apply to the areas of its optGrp groups, or
+// to every area when it has none.
+LinkAreaSettings areaSettingsOfLink(const Link& link) {
+    LinkAreaSettings settings;
+    if (link.optGrp) {
+        for (const char group : *link.optGrp) {
+            settings.groups.set(static_cast<unsigned char>(group));
+        }
+    } else {
+        settings.groups.set();
+    }
+    settings.export_ = link.export_ == TriState::off ? 0 : 1;
+    settings.import_ = link.import_ == TriState::off ? 0 : 1;
+    settings.mandatory = link.mandatory == TriState::on ? 1 : 0;
+    return settings;
 }
 
 // The rest of the line compared whole with word: 0 when equal, 2 when not, 1 when nothing
@@ -97,7 +112,10 @@ Handler secureOrOnStatement(Field Link::*field) {
 }  // namespace
 
 Index findLink(const Config& config, std::string_view text) {
-    const AddressKey key = addressKeyOf(text);
+    return findLink(config, addressKeyOf(text));
+}
+
+Index findLink(const Config& config, const AddressKey& key) {
     if (config.links.empty() || key == notAnAddress) {
         return std::nullopt;
     }
@@ -114,6 +132,15 @@ Index findLink(const Config& config, std::string_view text) {
         return last;
     }
     return std::nullopt;
+}
+
+LinkAreaSettings linkAreaSettingsOf(const Config& config, std::size_t position) {
+    // As with the index, the last link can still change and is read directly.
+    const std::size_t last = config.links.size() - 1;
+    config.linkAreaSettings.extendTo(
+        last, [&](std::size_t i) { return areaSettingsOfLink(config.links[i]); });
+    return position < last ? config.linkAreaSettings[position]
+                           : areaSettingsOfLink(config.links[position]);
 }
 
 Index findOurAka(const Config& config, std::string_view text) {

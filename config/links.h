@@ -15,6 +15,23 @@ namespace lantern {
 // The first link, in definition order, whose address equals text (the domain not compared).
 Index findLink(const Config& config, std::string_view text);
 
+// The numbers of an address text as parseAddress reads them (the domain is not read);
+// notAnAddress for a text that is not an address.
+AddressKey addressKeyOf(std::string_view text);
+
+// What parseAddress leaves of this impossible address marks a text that is not an address.
+inline constexpr AddressKey notAnAddress{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+
+// The numbers of a text in the form almost every address has, zone:net/node[.point][@domain]
+// with numbers of at most 9 digits, read in one pass; nothing for any other text.
+std::optional<AddressKey> plainAddressKey(std::string_view text);
+
+// The first link, in definition order, with the address key.
+Index findLink(const Config& config, const AddressKey& key);
+
+// The area settings of the link at position.
+LinkAreaSettings linkAreaSettingsOf(const Config& config, std::size_t position);
+
 // The first of our own addresses that equals text (the domain not compared).
 Index findOurAka(const Config& config, std::string_view text);
 
