@@ -243,7 +243,8 @@ std::optional<std::int32_t> decimalDigitsValue(std::string_view text) {
         if (c < '0' || c > '9') {
             return std::nullopt;
         }
-        value = std::min<std::int64_t>(value * 10 + (c - '0'), std::numeric_limits<std::int32_t>::max());
+        value = std::min<std::int64_t>(value * 10 + (c - '0'),
+                                       std::numeric_limits<std::int32_t>::max());
     }
     return static_cast<std::int32_t>(value);
 }
@@ -278,26 +279,6 @@ std::string withFinalBackslash(std::string_view text) {
         result.push_back('\\');
     }
     return result;
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace lantern

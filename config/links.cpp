@@ -1,6 +1,6 @@
 #include "config/links.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 
 namespace lantern {
@@ -11,21 +11,20 @@ bool isDigit(char c) {
     return static_cast<unsigned char>(c - '0') <= 9;
 }
 
-// A run of 1 to 9 decimal digits from position i on, which then follows it.
-bool readShortNumber(std::string_view text, std::size_t& i, std::uint32_t& value) {
-    constexpr std::size_t maxDigits = 9;
-    const std::size_t end = std::min(text.size(), i + maxDigits);
-    const std::size_t start = i;
+// Reads a run of 1 to 9 decimal digits at p, which then points past it.
+bool readShortNumber(const char*& p, const char* end, std::uint32_t& value) {
+    constexpr std::ptrdiff_t maxDigits = 9;
+    const char* start = p;
     value = 0;
-    for (; i < end && isDigit(text[i]); ++i) {
-        value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    for (; p != end && isDigit(*p); ++p) {
+        value = value * 10 + static_cast<std::uint32_t>(*p - '0');
     }
-    return i > start && (i == text.size() || !isDigit(text[i]));
+    return p != start && p - start <= maxDigits;
 }
 
-bool readCharacter(std::string_view text, std::size_t& i, char c) {
-    if (i < text.size() && text[i] == c) {
-        ++i;
+bool readCharacter(const char*& p, const char* end, char c) {
+    if (p != end && *p == c) {
+        ++p;
         return true;
     }
     return false;
@@ -34,17 +33,18 @@ bool readCharacter(std::string_view text, std::size_t& i, char c) {
 }  // namespace
 
 std::optional<AddressKey> plainAddressKey(std::string_view text) {
+    const char* p = text.data();
+    const char* end = p + text.size();
     AddressKey key;
-    std::size_t i = 0;
-    if (!readShortNumber(text, i, key.zone) || !readCharacter(text, i, ':') ||
-        !readShortNumber(text, i, key.net) || !readCharacter(text, i, '/') ||
-        !readShortNumber(text, i, key.node)) {
+    if (!readShortNumber(p, end, key.zone) || !readCharacter(p, end, ':') ||
+        !readShortNumber(p, end, key.net) || !readCharacter(p, end, '/') ||
+        !readShortNumber(p, end, key.node)) {
         return std::nullopt;
     }
-    if (readCharacter(text, i, '.') && !readShortNumber(text, i, key.point)) {
+    if (readCharacter(p, end, '.') && !readShortNumber(p, end, key.point)) {
         return std::nullopt;
     }
-    if (i != text.size() && text[i] != '@') {
+    if (p != end && *p != '@') {
         return std::nullopt;
     }
     return key;
