@@ -331,11 +331,10 @@ bool readAreaLink(Statement& line, const AddressKey& address, char group,
                      line.lineNumber());
         return false;
     }
-    const LinkAreaSettings settings = linkAreaSettingsOf(line.config, *areaLink.link);
-    const bool settingsApply = settings.groups.test(static_cast<unsigned char>(group));
-    areaLink.export_ = settingsApply ? settings.export_ : 1;
-    areaLink.import_ = settingsApply ? settings.import_ : 1;
-    areaLink.mandatory = settingsApply ? settings.mandatory : 0;
+    const AreaLinkValues values = linkAreaValues(line.config, *areaLink.link, group);
+    areaLink.export_ = values.export_;
+    areaLink.import_ = values.import_;
+    areaLink.mandatory = values.mandatory;
 
     do {
         word = line.nextWord();

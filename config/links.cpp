@@ -62,21 +62,14 @@ AddressKey addressKeyOf(std::string_view text) {
 
 namespace {
 
-// A link's export, import and mandatory settings apply to the areas of its optGrp groups, or
-// to every area when it has none.
-LinkAreaSettings areaSettingsOfLink(const Link& link) {
-    LinkAreaSettings settings;
-    if (link.optGrp) {
-        for (const char group : *link.optGrp) {
-            settings.groups.set(static_cast<unsigned char>(group));
-        }
-    } else {
-        settings.groups.set();
-    }
-    settings.export_ = link.export_ == TriState::off ? 0 : 1;
-    settings.import_ = link.import_ == TriState::off ? 0 : 1;
-    settings.mandatory = link.mandatory == TriState::on ? 1 : 0;
-    return settings;
+// The values that a link's export, import and mandatory settings give its area links, where
+// they apply.
+AreaLinkValues areaLinkValuesOf(const Link& link) {
+    AreaLinkValues values;
+    values.export_ = link.export_ == TriState::off ? 0 : 1;
+    values.import_ = link.import_ == TriState::off ? 0 : 1;
+    values.mandatory = link.mandatory == TriState::on ? 1 : 0;
+    return values;
 }
 
 // The rest of the line compared whole with word: 0 when equal, 2 when not, 1 when nothing
@@ -134,13 +127,21 @@ Index findLink(const Config& config, const AddressKey& key) {
     return std::nullopt;
 }
 
-LinkAreaSettings linkAreaSettingsOf(const Config& config, std::size_t position) {
-    // As with the index, the last link can still change and is read directly.
+AreaLinkValues linkAreaValues(const Config& config, std::size_t position, char group) {
+    // As with the index, the last link can still change: the table covers the links before it
+    // and the last one is read directly.
     const std::size_t last = config.links.size() - 1;
-    config.linkAreaSettings.extendTo(
-        last, [&](std::size_t i) { return areaSettingsOfLink(config.links[i]); });
-    return position < last ? config.linkAreaSettings[position]
-                           : areaSettingsOfLink(config.links[position]);
+    LinkAreaSettingsTable& table = config.linkAreaSettings;
+    while (table.size() < last) {
+        const Link& link = config.links[table.size()];
+        table.add(areaLinkValuesOf(link), link.optGrp);
+    }
+    if (position < last) {
+        return table.valuesFor(position, group);
+    }
+    const Link& link = config.links[position];
+    const bool applies = !link.optGrp || link.optGrp->find(group) != std::string::npos;
+    return applies ? areaLinkValuesOf(link) : AreaLinkValues{};
 }
 
 Index findOurAka(const Config& config, std::string_view text) {

@@ -29,8 +29,10 @@ std::optional<AddressKey> plainAddressKey(std::string_view text);
 // The first link, in definition order, with the address key.
 Index findLink(const Config& config, const AddressKey& key);
 
-// The area settings of the link at position.
-LinkAreaSettings linkAreaSettingsOf(const Config& config, std::size_t position);
+// The export, import and mandatory values that the link at position gives an area link in an
+// area of group: its own settings when its optGrp names the group (or it has none), else the
+// defaults.
+AreaLinkValues linkAreaValues(const Config& config, std::size_t position, char group);
 
 // The first of our own addresses that equals text (the domain not compared).
 Index findOurAka(const Config& config, std::string_view text);
