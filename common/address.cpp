@@ -42,10 +42,61 @@ std::string domainOf(std::string_view text) {
     return std::string(text.substr(0, maxDomainLength));
 }
 
+// A run of 1 to 9 decimal digits from position i on, which then follows it.
+bool readShortNumber(std::string_view text, std::size_t& i, std::uint32_t& value) {
+    constexpr std::size_t maxDigits = 9;
+    const std::size_t start = i;
+    value = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    }
+    return i > start && i - start <= maxDigits;
+}
+
+bool readCharacter(std::string_view text, std::size_t& i, char c) {
+    if (i < text.size() && text[i] == c) {
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+// The form almost every address has, zone:net/node[.point][@domain] with numbers of at most 9
+// digits and no blank, read in one pass; the general reading gives the same result for it.
+bool readPlainAddress(std::string_view text, NetAddress& address) {
+    if (text.find(' ') != std::string_view::npos) {
+        return false;
+    }
+    std::size_t i = 0;
+    std::uint32_t zone = 0, net = 0, node = 0, point = 0;
+    if (!readShortNumber(text, i, zone) || !readCharacter(text, i, ':') ||
+        !readShortNumber(text, i, net) || !readCharacter(text, i, '/') ||
+        !readShortNumber(text, i, node)) {
+        return false;
+    }
+    if (readCharacter(text, i, '.') && !readShortNumber(text, i, point)) {
+        return false;
+    }
+    if (i != text.size() && text[i] != '@') {
+        return false;
+    }
+    address.zone = zone;
+    address.net = net;
+    address.node = node;
+    address.point = point;
+    if (i != text.size()) {
+        address.domain = domainOf(text.substr(i + 1));
+    }
+    return true;
+}
+
 }  // namespace
 
 void parseAddress(std::string_view text, NetAddress& address) {
     address.domain.reset();
+    if (readPlainAddress(text, address)) {
+        return;
+    }
     if (text.find(':') == std::string_view::npos || text.find('/') == std::string_view::npos) {
         return;
     }
