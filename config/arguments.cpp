@@ -71,6 +71,15 @@ UnsignedConversion convertUnsigned(std::string_view text, int base) {
     return {result, i};
 }
 
+// A statement given again replaces its text in the storage it already has.
+void assignText(Text& field, std::string_view text) {
+    if (field) {
+        field->assign(text);
+    } else {
+        field.emplace(text);
+    }
+}
+
 int parameterMissing(Statement& statement) {
     std::fprintf(statement.messages(), "Line %d: Parameter missing after %s!\n",
                  statement.lineNumber(), statement.keyword());
@@ -96,7 +105,7 @@ int parseString(Statement& statement, Argument argument, Text& field) {
                      statement.lineNumber(), statement.keyword());
         return 1;
     }
-    field.emplace(*argument);
+    assignText(field, *argument);
     return 0;
 }
 
@@ -104,7 +113,7 @@ int parseGroupString(Statement& statement, Argument argument, Text& field) {
     if (!argument) {
         return parameterMissing(statement);
     }
-    field.emplace(*argument);
+    assignText(field, *argument);
     return 0;
 }
 
