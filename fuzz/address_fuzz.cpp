@@ -1,11 +1,13 @@
 // parseAddress and matchPattern on arbitrary bytes. Besides the sanitizers, the results are
-// checked: against plain searches for the two patterns that recognise link addresses, and, for
-// short inputs of the form pattern NUL text, against matching by the book (trying every
-// position after each star, remembered so that it ends quickly).
+// checked against readings by the book: parseAddress against its rules step by step, whatever
+// shortcuts the library takes; the two patterns that recognise link addresses against plain
+// searches; and, for short inputs of the form pattern NUL text, matchPattern against trying
+// every position after each star (remembered, so that it ends quickly).
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +82,72 @@ class BookMatcher {
     std::vector<signed char> known_;
 };
 
+// The leading digits after white space and a sign, as a 32-bit integer; beyond its range the
+// value stays at the nearest end, as the library keeps it.
+std::uint32_t bookPartValue(std::string_view part) {
+    std::size_t i = part.find_first_not_of(" \t\n\v\f\r");
+    if (i == std::string_view::npos) {
+        return 0;
+    }
+    const bool negative = part[i] == '-';
+    if (part[i] == '-' || part[i] == '+') {
+        ++i;
+    }
+    constexpr std::int64_t beyond = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t value = 0;
+    for (; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i) {
+        value = std::min(value * 10 + (part[i] - '0'), beyond);
+    }
+    value = negative ? -value : std::min(value, beyond - 1);
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
+}
+
+std::string bookDomain(std::string_view text) {
+    return std::string(text.substr(0, 31));
+}
+
+void bookParseAddress(std::string_view text, NetAddress& address) {
+    address.domain.reset();
+    if (text.find(':') == std::string_view::npos || text.find('/') == std::string_view::npos) {
+        return;
+    }
+    const std::size_t zoneEnd = text.find_first_of(": ");
+    const std::string_view zonePart = text.substr(0, zoneEnd);
+    if (!zonePart.empty() && zonePart[0] >= '0' && zonePart[0] <= '9') {
+        if (text.find(' ', zoneEnd) != std::string_view::npos) {
+            return;
+        }
+        address.zone = bookPartValue(zonePart);
+    }
+    std::string_view rest = text.substr(zoneEnd + 1);
+    if (const std::size_t slash = rest.find('/'); slash != std::string_view::npos) {
+        address.net = bookPartValue(rest.substr(0, slash));
+        rest = rest.substr(slash + 1);
+    }
+    const std::size_t nodeEnd = rest.find_first_of(".@");
+    address.node = bookPartValue(rest.substr(0, nodeEnd));
+    address.point = 0;
+    if (nodeEnd == std::string_view::npos) {
+        return;
+    }
+    rest = rest.substr(nodeEnd);
+    if (rest[0] == '.') {
+        rest = rest.substr(1);
+        const std::size_t at = rest.find('@');
+        address.point = bookPartValue(rest.substr(0, at));
+        if (at == std::string_view::npos) {
+            return;
+        }
+        rest = rest.substr(at);
+    }
+    address.domain = bookDomain(rest.substr(1));
+}
+
+bool sameAddress(const NetAddress& a, const NetAddress& b) {
+    return a.zone == b.zone && a.net == b.net && a.node == b.node && a.point == b.point &&
+           a.domain == b.domain;
+}
+
 void checkParseAddress(std::string_view text) {
     NetAddress address;
     address.zone = 11;
@@ -87,13 +155,11 @@ void checkParseAddress(std::string_view text) {
     address.node = 33;
     address.point = 44;
     address.domain = "before";
+    NetAddress byTheBook = address;
     parseAddress(text, address);
-    require(!address.domain || address.domain->size() <= 31);
-    if (text.find(':') == std::string_view::npos || text.find('/') == std::string_view::npos) {
-        require(address.zone == 11 && address.net == 22 && address.node == 33 &&
-                address.point == 44 && !address.domain);
-    }
-    require(lantern::compareAddresses(address, address) == 0);
+    bookParseAddress(text, byTheBook);
+    require(sameAddress(address, byTheBook));
+    require(lantern::compareAddresses(address, byTheBook) == 0);
 }
 
 void checkAgainstBook(std::string_view input) {
