@@ -35,6 +35,19 @@ TEST(HostileInput, ATenMegabyteLineWithoutItsArgumentFails) {
               "Please correct above error(s) first!\n");
 }
 
+// Tried naively against "*:*/*", each ':' of the word would start a scan of the rest of it.
+TEST(HostileInput, AMegabyteWordAmongAreaOptionsIsRejected) {
+    Sandbox sandbox;
+    const std::string word = "2" + std::string(1 << 20, ':');
+    sandbox.write("config", "msgbasedir passthrough\naddress 2:5020/1\nechoarea big passthrough " +
+                                word + "\n");
+    const ToolRun run = sandbox.run("lanterncheck", {}, {{"LANTERN", sandbox.path("config")}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Line 3: Error in areaOptions token=" + word +
+                           "!\nError 1 (line 3): echoarea big passthrough " + word +
+                           "\nPlease correct above error(s) first!\n");
+}
+
 // The header promises 65,535 nodes and 65,535 areas of 65,535 bytes each, some 8 GB, but the
 // file ends right after it.
 TEST(HostileInput, AFastEchoFileThatPromisesGigabytesIsRejected) {
