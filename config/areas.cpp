@@ -325,16 +325,11 @@ std::optional<AddressKey> linkAddressKey(std::string_view word) {
 bool readAreaLink(Statement& line, const AddressKey& address, char group,
                   std::vector<AreaLink>& areaLinks, Argument& word) {
     AreaLink& areaLink = areaLinks.emplace_back();
-    areaLink.link = findLink(line.config, address);
-    if (!areaLink.link) {
+    if (!resolveAreaLink(line.config, address, group, areaLink)) {
         std::fprintf(line.messages(), "Line %d: Link for this area is not found!\n",
                      line.lineNumber());
         return false;
     }
-    const AreaLinkValues values = linkAreaValues(line.config, *areaLink.link, group);
-    areaLink.export_ = values.export_;
-    areaLink.import_ = values.import_;
-    areaLink.mandatory = values.mandatory;
 
     do {
         word = line.nextWord();

@@ -127,6 +127,9 @@ Index findLink(const Config& config, const AddressKey& key) {
     return std::nullopt;
 }
 
+namespace {
+
+// The values that the link at position gives an area link in an area of group.
 AreaLinkValues linkAreaValues(const Config& config, std::size_t position, char group) {
     // As with the index, the last link can still change: the table covers the links before it
     // and the last one is read directly.
@@ -142,6 +145,23 @@ AreaLinkValues linkAreaValues(const Config& config, std::size_t position, char g
     const Link& link = config.links[position];
     const bool applies = !link.optGrp || link.optGrp->find(group) != std::string::npos;
     return applies ? areaLinkValuesOf(link) : AreaLinkValues{};
+}
+
+}  // namespace
+
+// A hub's area lines come here millions of times, so the area link is filled in place rather
+// than from small results handed back through the stack.
+bool resolveAreaLink(const Config& config, const AddressKey& address, char group,
+                     AreaLink& areaLink) {
+    areaLink.link = findLink(config, address);
+    if (!areaLink.link) {
+        return false;
+    }
+    const AreaLinkValues values = linkAreaValues(config, *areaLink.link, group);
+    areaLink.export_ = values.export_;
+    areaLink.import_ = values.import_;
+    areaLink.mandatory = values.mandatory;
+    return true;
 }
 
 Index findOurAka(const Config& config, std::string_view text) {

@@ -29,10 +29,12 @@ std::optional<AddressKey> plainAddressKey(std::string_view text);
 // The first link, in definition order, with the address key.
 Index findLink(const Config& config, const AddressKey& key);
 
-// The export, import and mandatory values that the link at position gives an area link in an
-// area of group: its own settings when its optGrp names the group (or it has none), else the
-// defaults.
-AreaLinkValues linkAreaValues(const Config& config, std::size_t position, char group);
+// Points areaLink at the first link with the address, with the export, import and mandatory
+// values that the link gives an area link in an area of group: its own settings when its
+// optGrp names the group (or it has none), else the defaults. When no link has the address,
+// leaves the area link without one and returns false.
+bool resolveAreaLink(const Config& config, const AddressKey& address, char group,
+                     AreaLink& areaLink);
 
 // The first of our own addresses that equals text (the domain not compared).
 Index findOurAka(const Config& config, std::string_view text);
