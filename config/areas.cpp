@@ -225,8 +225,8 @@ int readOptionsAndLinks(Statement& line, Area& area, std::vector<AreaLink>& area
         if (word->front() == '-') {
             errors += parseAreaOption(line, word->substr(1), area);
             word = line.nextWord();
-        } else if (const std::optional<AddressKey> address = linkAddressKey(*word)) {
-            if (!readAreaLink(line, *address, area.group, areaLinks, word)) {
+        } else if (AddressKey address; readLinkAddress(*word, address)) {
+            if (!readAreaLink(line, address, area.group, areaLinks, word)) {
                 return errors + 1;
             }
         } else {
@@ -311,15 +311,16 @@ bool isLinkAddress(std::string_view word) {
     return false;
 }
 
-std::optional<AddressKey> linkAddressKey(std::string_view word) {
+bool readLinkAddress(std::string_view word, AddressKey& address) {
     // A word of the plain address form is a link address, so its numbers are read only once.
-    if (const std::optional<AddressKey> plain = plainAddressKey(word)) {
-        return plain;
+    if (readPlainAddress(word, address)) {
+        return true;
     }
     if (!isLinkAddress(word)) {
-        return std::nullopt;
+        return false;
     }
-    return addressKeyOf(word);
+    address = addressKeyOf(word);
+    return true;
 }
 
 bool readAreaLink(Statement& line, const AddressKey& address, char group,

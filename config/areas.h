@@ -32,9 +32,8 @@ int parseAreaLinkOption(AreaLink& areaLink, std::string_view option);
 // A word that names a link: a digit first, then a ':' and later a '/'.
 bool isLinkAddress(std::string_view word);
 
-// The address numbers of a word that names a link (see isLinkAddress); nothing for any other
-// word.
-std::optional<AddressKey> linkAddressKey(std::string_view word);
+// True when word names a link (see isLinkAddress), whose address numbers are then in address.
+bool readLinkAddress(std::string_view word, AddressKey& address);
 
 // Adds the link with the address to areaLinks, with its settings decided by the area's group
 // as it stands, then reads the link options that follow; word becomes the first word after

@@ -63,8 +63,8 @@ int readOptionsAndLinks(Statement& line, FileArea& area, std::vector<AreaLink>& 
         if (word->front() == '-') {
             errors += parseFileAreaOption(line, word->substr(1), area);
             word = line.nextWord();
-        } else if (const std::optional<AddressKey> address = linkAddressKey(*word)) {
-            if (!readAreaLink(line, *address, area.group, areaLinks, word)) {
+        } else if (AddressKey address; readLinkAddress(*word, address)) {
+            if (!readAreaLink(line, address, area.group, areaLinks, word)) {
                 return errors + 1;
             }
         } else {

@@ -32,27 +32,24 @@ bool readCharacter(const char*& p, const char* end, char c) {
 
 }  // namespace
 
-std::optional<AddressKey> plainAddressKey(std::string_view text) {
+bool readPlainAddress(std::string_view text, AddressKey& key) {
     const char* p = text.data();
     const char* end = p + text.size();
-    AddressKey key;
+    key.point = 0;
     if (!readShortNumber(p, end, key.zone) || !readCharacter(p, end, ':') ||
         !readShortNumber(p, end, key.net) || !readCharacter(p, end, '/') ||
         !readShortNumber(p, end, key.node)) {
-        return std::nullopt;
+        return false;
     }
     if (readCharacter(p, end, '.') && !readShortNumber(p, end, key.point)) {
-        return std::nullopt;
+        return false;
     }
-    if (p != end && *p != '@') {
-        return std::nullopt;
-    }
-    return key;
+    return p == end || *p == '@';
 }
 
 AddressKey addressKeyOf(std::string_view text) {
-    if (const std::optional<AddressKey> key = plainAddressKey(text)) {
-        return *key;
+    if (AddressKey key; readPlainAddress(text, key)) {
+        return key;
     }
     NetAddress address{notAnAddress.zone, notAnAddress.net, notAnAddress.node, notAnAddress.point,
                        std::nullopt};
