@@ -105,9 +105,13 @@ Index findLink(const Config& config, std::string_view text) {
     return findLink(config, addressKeyOf(text));
 }
 
-Index findLink(const Config& config, const AddressKey& key) {
+namespace {
+
+// The position of the first link with the key, or AddressIndex::none. (A plain number, since
+// an optional handed back from a call this frequent costs a stall on its reload.)
+std::size_t firstLinkPosition(const Config& config, const AddressKey& key) {
     if (config.links.empty() || key == notAnAddress) {
-        return std::nullopt;
+        return AddressIndex::none;
     }
     // Only the last link can still change its address ("aka" acts on the last link), so the
     // index covers all links before it and the last one is compared directly.
@@ -118,10 +122,14 @@ Index findLink(const Config& config, const AddressKey& key) {
     if (position != AddressIndex::none) {
         return position;
     }
-    if (AddressKey::of(config.links[last].hisAka) == key) {
-        return last;
-    }
-    return std::nullopt;
+    return AddressKey::of(config.links[last].hisAka) == key ? last : AddressIndex::none;
+}
+
+}  // namespace
+
+Index findLink(const Config& config, const AddressKey& key) {
+    const std::size_t position = firstLinkPosition(config, key);
+    return position == AddressIndex::none ? Index{} : Index{position};
 }
 
 namespace {
@@ -150,11 +158,13 @@ AreaLinkValues linkAreaValues(const Config& config, std::size_t position, char g
 // than from small results handed back through the stack.
 bool resolveAreaLink(const Config& config, const AddressKey& address, char group,
                      AreaLink& areaLink) {
-    areaLink.link = findLink(config, address);
-    if (!areaLink.link) {
+    const std::size_t position = firstLinkPosition(config, address);
+    if (position == AddressIndex::none) {
+        areaLink.link.reset();
         return false;
     }
-    const AreaLinkValues values = linkAreaValues(config, *areaLink.link, group);
+    areaLink.link = position;
+    const AreaLinkValues values = linkAreaValues(config, position, group);
     areaLink.export_ = values.export_;
     areaLink.import_ = values.import_;
     areaLink.mandatory = values.mandatory;
