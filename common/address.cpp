@@ -42,59 +42,64 @@ std::string domainOf(std::string_view text) {
     return std::string(text.substr(0, maxDomainLength));
 }
 
-// A run of 1 to 9 decimal digits from position i on, which then follows it.
-bool readShortNumber(std::string_view text, std::size_t& i, std::uint32_t& value) {
-    constexpr std::size_t maxDigits = 9;
-    const std::size_t start = i;
+// Reads a run of 1 to 9 decimal digits at p, which then points past it.
+bool readShortNumber(const char*& p, const char* end, std::uint32_t& value) {
+    constexpr std::ptrdiff_t maxDigits = 9;
+    const char* start = p;
     value = 0;
-    for (; i < text.size() && isDigit(text[i]); ++i) {
-        value = value * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    for (; p != end && isDigit(*p); ++p) {
+        value = value * 10 + static_cast<std::uint32_t>(*p - '0');
     }
-    return i > start && i - start <= maxDigits;
+    return p != start && p - start <= maxDigits;
 }
 
-bool readCharacter(std::string_view text, std::size_t& i, char c) {
-    if (i < text.size() && text[i] == c) {
-        ++i;
+bool readCharacter(const char*& p, const char* end, char c) {
+    if (p != end && *p == c) {
+        ++p;
         return true;
     }
     return false;
 }
 
-// The form almost every address has, zone:net/node[.point][@domain] with numbers of at most 9
-// digits and no blank, read in one pass; the general reading gives the same result for it.
-bool readPlainAddress(std::string_view text, NetAddress& address) {
-    if (text.find(' ') != std::string_view::npos) {
+// The general reading treats a blank anywhere specially, so only a text without one may take
+// the one-pass reading of the plain form.
+bool readPlainAddressWithDomain(std::string_view text, NetAddress& address) {
+    AddressKey key;
+    std::size_t numbersEnd = 0;
+    if (text.find(' ') != std::string_view::npos || !readPlainAddress(text, key, numbersEnd)) {
         return false;
     }
-    std::size_t i = 0;
-    std::uint32_t zone = 0, net = 0, node = 0, point = 0;
-    if (!readShortNumber(text, i, zone) || !readCharacter(text, i, ':') ||
-        !readShortNumber(text, i, net) || !readCharacter(text, i, '/') ||
-        !readShortNumber(text, i, node)) {
-        return false;
-    }
-    if (readCharacter(text, i, '.') && !readShortNumber(text, i, point)) {
-        return false;
-    }
-    if (i != text.size() && text[i] != '@') {
-        return false;
-    }
-    address.zone = zone;
-    address.net = net;
-    address.node = node;
-    address.point = point;
-    if (i != text.size()) {
-        address.domain = domainOf(text.substr(i + 1));
+    address.zone = key.zone;
+    address.net = key.net;
+    address.node = key.node;
+    address.point = key.point;
+    if (numbersEnd != text.size()) {
+        address.domain = domainOf(text.substr(numbersEnd + 1));
     }
     return true;
 }
 
 }  // namespace
 
+bool readPlainAddress(std::string_view text, AddressKey& key, std::size_t& numbersEnd) {
+    const char* p = text.data();
+    const char* end = p + text.size();
+    key.point = 0;
+    if (!readShortNumber(p, end, key.zone) || !readCharacter(p, end, ':') ||
+        !readShortNumber(p, end, key.net) || !readCharacter(p, end, '/') ||
+        !readShortNumber(p, end, key.node)) {
+        return false;
+    }
+    if (readCharacter(p, end, '.') && !readShortNumber(p, end, key.point)) {
+        return false;
+    }
+    numbersEnd = static_cast<std::size_t>(p - text.data());
+    return p == end || *p == '@';
+}
+
 void parseAddress(std::string_view text, NetAddress& address) {
     address.domain.reset();
-    if (readPlainAddress(text, address)) {
+    if (readPlainAddressWithDomain(text, address)) {
         return;
     }
     if (text.find(':') == std::string_view::npos || text.find('/') == std::string_view::npos) {

@@ -8,16 +8,6 @@
 
 namespace lantern {
 
-// The parts of an address that identify it: zone, net, node and point (not the domain).
-struct AddressKey {
-    std::uint32_t zone = 0, net = 0, node = 0, point = 0;
-    bool operator==(const AddressKey&) const = default;
-
-    static AddressKey of(const NetAddress& address) {
-        return AddressKey{address.zone, address.net, address.node, address.point};
-    }
-};
-
 // The first position, in table order, of each address of a table (zone, net, node and point;
 // the domain does not count). It covers the first positions of the table, which must no longer
 // change; extendTo() takes in more of them as the table grows.

@@ -87,8 +87,17 @@ TEST(ArgumentReaders, OnOffDigitsAndPasswords) {
 
 TEST(ArgumentReaders, NumberValues) {
     const std::pair<const char*, std::optional<std::int32_t>> prefixed[] = {
-        {"0x1F", 31}, {"010", 8}, {"+5", 5}, {"-7", -7}, {"0", 0}, {"0x0", 0},
-        {"12a", {}},  {"0x", {}}, {"08", {}}, {"", {}},   {"99999999999", 2147483647},
+        {"0x1F", 31},
+        {"010", 8},
+        {"+5", 5},
+        {"-7", -7},
+        {"0", 0},
+        {"0x0", 0},
+        {"12a", {}},
+        {"0x", {}},
+        {"08", {}},
+        {"", {}},
+        {"99999999999", 2147483647},
         {"-99999999999", -2147483647 - 1}};
     for (const auto& [text, value] : prefixed) {
         EXPECT_EQ(prefixedNumberValue(text), value) << text;

@@ -15,18 +15,41 @@
 
 namespace lantern {
 
-using Text = std::optional<std::string>;     // absent until its statement is read
-using Index = std::optional<std::size_t>;    // a reference: a position in another table
+using Text = std::optional<std::string>;   // absent until its statement is read
+using Index = std::optional<std::size_t>;  // a reference: a position in another table
 
-enum MsgBaseType : std::int32_t { msgBaseMsg = 1, msgBaseSquish = 2, msgBasePassthrough = 4, msgBaseJam = 8 };
+enum MsgBaseType : std::int32_t {
+    msgBaseMsg = 1,
+    msgBaseSquish = 2,
+    msgBasePassthrough = 4,
+    msgBaseJam = 8
+};
 enum DupeCheck : std::uint8_t { dupeCheckOff = 0, dupeCheckMove = 1, dupeCheckDel = 2 };
-enum Flavour : std::uint8_t { flavourNormal = 0, flavourHold = 1, flavourCrash = 2, flavourDirect = 3, flavourImmediate = 4 };
-enum RouteVia : std::uint8_t { routeViaNone = 0, routeViaHost = 1, routeViaHub = 2, routeViaBoss = 3, routeViaNoRoute = 4 };
-enum CarbonType : std::uint8_t { carbonTo = 0, carbonFrom = 1, carbonKludge = 2, carbonSubj = 3, carbonText = 4 };
+enum Flavour : std::uint8_t {
+    flavourNormal = 0,
+    flavourHold = 1,
+    flavourCrash = 2,
+    flavourDirect = 3,
+    flavourImmediate = 4
+};
+enum RouteVia : std::uint8_t {
+    routeViaNone = 0,
+    routeViaHost = 1,
+    routeViaHub = 2,
+    routeViaBoss = 3,
+    routeViaNoRoute = 4
+};
+enum CarbonType : std::uint8_t {
+    carbonTo = 0,
+    carbonFrom = 1,
+    carbonKludge = 2,
+    carbonSubj = 3,
+    carbonText = 4
+};
 enum class TriState : std::uint8_t { unset, on, off };
 
 struct AreaLink {
-    Index link;  // in Config::links
+    Index link;                // in Config::links
     std::uint8_t export_ = 0;  // "export" (a reserved word)
     std::uint8_t import_ = 0;
     std::uint8_t mandatory = 0;

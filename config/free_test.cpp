@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "config/keywords.h"
 #include "config/every_statement_fixture.h"
+#include "config/keywords.h"
 #include "config/testing.h"
 
 namespace lantern {
@@ -19,7 +19,8 @@ testing::Loaded loadEveryStatement() {
 }
 
 TEST(FreeConfig, TheFixtureUsesEveryKeyword) {
-    const std::string text = std::string("\n") + testing::everyStatement + testing::includedStatements;
+    const std::string text =
+        std::string("\n") + testing::everyStatement + testing::includedStatements;
     std::string lowered = text;
     for (char& c : lowered) {
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);

@@ -191,7 +191,9 @@ std::size_t nameHash(std::string_view name) {
     if (name.empty()) {
         return 0;
     }
-    auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(name[i])); };
+    auto at = [&](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+    };
     const std::size_t last = name.size() - 1;
     return name.size() * 131 + at(0) * 31 + at(last / 2) * 17 + at(last) * 7 + at(last * 3 / 4);
 }
@@ -199,7 +201,7 @@ std::size_t nameHash(std::string_view name) {
 // An open-addressing table from lowered names to entries: one probe for almost every line,
 // in a table small enough to stay in the cache.
 class KeywordIndex {
-public:
+  public:
     explicit KeywordIndex(const std::vector<Keyword>& table) : table_(table) {
         slots_.fill(emptySlot);
         std::array<char, maxKeywordLength> buffer;
@@ -224,7 +226,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     static constexpr std::size_t slotCount = 512;  // a power of two, well above the 143 keywords
     static constexpr std::size_t mask = slotCount - 1;
     static constexpr std::uint16_t emptySlot = 0xFFFF;

@@ -13,8 +13,8 @@ using Handler = std::function<int(Statement&)>;
 
 struct Keyword {
     std::string_view name;  // as the table writes it; matched without regard to case
-    Handler handler;        // empty: not read yet, reported as unrecognised
-    bool secret = false;    // its argument is a password, never repeated in a message
+    Handler handler;
+    bool secret = false;  // its argument is a password, never repeated in a message
 };
 
 // The table of every keyword, in its test order.

@@ -5,48 +5,6 @@
 
 namespace lantern {
 
-namespace {
-
-bool isDigit(char c) {
-    return static_cast<unsigned char>(c - '0') <= 9;
-}
-
-// Reads a run of 1 to 9 decimal digits at p, which then points past it.
-bool readShortNumber(const char*& p, const char* end, std::uint32_t& value) {
-    constexpr std::ptrdiff_t maxDigits = 9;
-    const char* start = p;
-    value = 0;
-    for (; p != end && isDigit(*p); ++p) {
-        value = value * 10 + static_cast<std::uint32_t>(*p - '0');
-    }
-    return p != start && p - start <= maxDigits;
-}
-
-bool readCharacter(const char*& p, const char* end, char c) {
-    if (p != end && *p == c) {
-        ++p;
-        return true;
-    }
-    return false;
-}
-
-}  // namespace
-
-bool readPlainAddress(std::string_view text, AddressKey& key) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    key.point = 0;
-    if (!readShortNumber(p, end, key.zone) || !readCharacter(p, end, ':') ||
-        !readShortNumber(p, end, key.net) || !readCharacter(p, end, '/') ||
-        !readShortNumber(p, end, key.node)) {
-        return false;
-    }
-    if (readCharacter(p, end, '.') && !readShortNumber(p, end, key.point)) {
-        return false;
-    }
-    return p == end || *p == '@';
-}
-
 AddressKey addressKeyOf(std::string_view text) {
     if (AddressKey key; readPlainAddress(text, key)) {
         return key;

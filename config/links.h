@@ -22,11 +22,6 @@ AddressKey addressKeyOf(std::string_view text);
 // What parseAddress leaves of this impossible address marks a text that is not an address.
 inline constexpr AddressKey notAnAddress{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
 
-// True for a text in the form almost every address has, zone:net/node[.point][@domain] with
-// numbers of at most 9 digits, whose numbers are then read into key in one pass. (A result
-// through a reference, not an optional: this runs for every area link word.)
-bool readPlainAddress(std::string_view text, AddressKey& key);
-
 // The first link, in definition order, with the address key.
 Index findLink(const Config& config, const AddressKey& key);
 

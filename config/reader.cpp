@@ -36,8 +36,9 @@ int ConfigReader::processConfigLine(std::string_view line, Config& config) {
     }
     currentKeyword_.assign(*keyword);
     const Keyword* entry = findKeyword(*keyword);
-    if (entry == nullptr || !entry->handler) {
-        std::fprintf(messages_, "Unrecognized line(%d): %s\n", lineNumber_, std::string(line).c_str());
+    if (entry == nullptr) {
+        std::fprintf(messages_, "Unrecognized line(%d): %s\n", lineNumber_,
+                     std::string(line).c_str());
         if (unknownKeyword_) {
             unknownKeyword_(currentFile_, lineNumber_, *keyword);
         }

@@ -20,7 +20,7 @@ using UnknownKeywordHandler =
 // the line number, the error flag and the keyword of the line being processed. One load at a
 // time uses one reader.
 class ConfigReader {
-public:
+  public:
     ConfigReader(std::FILE* messages, platform::FileSystem& fileSystem)
         : messages_(messages), fileSystem_(fileSystem) {}
 
@@ -39,7 +39,7 @@ public:
     bool errorFlag() const { return errorFlag_; }
     const std::string& currentKeyword() const { return currentKeyword_; }
 
-private:
+  private:
     void reportFailure(int code, std::string_view line, bool secret) const;
 
     std::FILE* messages_;
@@ -54,7 +54,7 @@ private:
 // One statement being handled: the line's scanner, positioned after the keyword, with the
 // record and the reader.
 class Statement {
-public:
+  public:
     Statement(ConfigReader& reader, Config& config, Scanner& scanner)
         : config(config), reader_(reader), scanner_(scanner) {}
 
@@ -71,7 +71,7 @@ public:
     // The keyword as written, for the messages that name it.
     const char* keyword() const { return reader_.currentKeyword().c_str(); }
 
-private:
+  private:
     ConfigReader& reader_;
     Scanner& scanner_;
 };

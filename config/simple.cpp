@@ -26,8 +26,7 @@ std::int32_t leadingDigitsValue(std::string_view& text) {
 int parseVersion(Statement& statement) {
     std::optional<std::string_view> argument = statement.restOfLine();
     if (!argument) {
-        std::fprintf(statement.messages(),
-                     "Line %d: There is a version number missing after %s!\n",
+        std::fprintf(statement.messages(), "Line %d: There is a version number missing after %s!\n",
                      statement.lineNumber(), statement.keyword());
         return 1;
     }
