@@ -17,14 +17,13 @@ targets=(config_fuzz address_fuzz fastecho_fuzz histsweep_fuzz)
 common_options=(-timeout=10 -rss_limit_mb=2048 -close_fd_mask=3)
 
 failed=()
-ran=0
 for target in "${targets[@]}"; do
     binary=$target_dir/$target
     if [ ! -x "$binary" ]; then
-        echo "== $target: not built, skipped"
+        echo "== $target: not built"
+        failed+=("$target (not built)")
         continue
     fi
-    ran=$((ran + 1))
     findings=$target_dir/findings/$target
     corpus=$target_dir/corpus/$target
     rm -rf "$findings" "$corpus"
@@ -50,7 +49,7 @@ for target in "${targets[@]}"; do
     status=0
     "$binary" -max_total_time="$seconds" "${common_options[@]}" "${dictionary[@]}" \
         -print_final_stats=1 -artifact_prefix="$findings/" "$corpus" >"$log" 2>&1 || status=$?
-    grep -E '^(Done|stat::number_of_executed_units)' "$log" || true
+    grep -a -E '^(Done|stat::number_of_executed_units)' "$log" || true
     artifacts=$(find "$findings" -type f ! -name log)
     if [ "$status" -ne 0 ] || [ -n "$artifacts" ]; then
         tail -n 40 "$log"
@@ -60,12 +59,8 @@ for target in "${targets[@]}"; do
     fi
 done
 
-if [ "$ran" -eq 0 ]; then
-    echo "no fuzz target in $target_dir" >&2
-    exit 1
-fi
 if [ ${#failed[@]} -gt 0 ]; then
-    echo "fuzzing found faults in: ${failed[*]}" >&2
+    echo "fuzzing failed for: ${failed[*]}" >&2
     exit 1
 fi
 echo "fuzzing found nothing"
