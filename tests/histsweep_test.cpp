@@ -177,14 +177,17 @@ TEST_F(HistSweep, WithoutAConfigurationFileItEndsWithStatusOne) {
 class HistSweepUnderStrace : public ::testing::Test {
   protected:
     void SetUp() override {
+#ifdef LANTERN_SANITIZED_TOOLS
+        GTEST_SKIP() << "the sanitizer runtime makes system calls of its own, which the injected "
+                        "faults would hit (and it cannot check leaks under ptrace)";
+#endif
         if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
             GTEST_SKIP() << "strace cannot trace here";
         }
         now_ = currentTime();
     }
 
-    // Runs histsweep on a fresh copy of the area under strace with the given options. (The leak
-    // check of a sanitizer build cannot work under ptrace.)
+    // Runs histsweep on a fresh copy of the area under strace with the given options.
     int runTraced(const std::string& straceOptions) {
         sandbox_ = std::make_unique<Sandbox>();
         makeNodeDirectories(*sandbox_);
@@ -193,7 +196,7 @@ class HistSweepUnderStrace : public ::testing::Test {
         writeBase(*sandbox_, files_, historyBase(now_));
         const std::string command =
             "cd " + sandbox_->dir() +
-            " && env -i PATH=/usr/bin:/bin ASAN_OPTIONS=detect_leaks=0 LANTERN=" +
+            " && env -i PATH=/usr/bin:/bin LANTERN=" +
             sandbox_->path("config") + " strace -f -qq " + straceOptions + " " +
             toolPath("histsweep") + " >out 2>err";
         return std::system(command.c_str());
