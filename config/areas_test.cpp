@@ -23,15 +23,13 @@ constexpr const char* node =
     "link Bob\n"
     "aka 2:5020/11\n";
 
-constexpr const char* failed = "Please correct above error(s) first!\n";
-
 testing::Loaded load(const std::string& lines) {
     return testing::loadText(node + lines);
 }
 
 // The messages of one failing statement on line 8.
 std::string failure(int code, const std::string& line, const std::string& messages = "") {
-    return messages + "Error " + std::to_string(code) + " (line 8): " + line + "\n" + failed;
+    return testing::failedStatement(code, 8, line, messages);
 }
 
 struct Case {
@@ -325,7 +323,7 @@ TEST(AreaLine, RejectedWordsAndUnknownOptionsDoNotStopTheLine) {
          "Line 8: MsgBase type not valid after -b in areaOptions!\n"
          "Line 8: Error in areaOptions token=bar!\n"
          "Error 3 (line 8): echoarea x y -p 12a -b Foo -h bar\n" +
-             std::string(failed),
+             std::string(testing::correctErrors),
          [](const Area& a) { EXPECT_EQ(a.hFlag, 1u); }},
     });
 }

@@ -17,15 +17,13 @@ constexpr const char* node =
     "link Ann\n"
     "aka 2:5020/10\n";
 
-constexpr const char* failed = "Please correct above error(s) first!\n";
-
 testing::Loaded load(const std::string& lines) {
     return testing::loadText(node + lines);
 }
 
 // The messages of one failing statement on line 6.
 std::string failure(int code, const std::string& line, const std::string& messages = "") {
-    return messages + "Error " + std::to_string(code) + " (line 6): " + line + "\n" + failed;
+    return testing::failedStatement(code, 6, line, messages);
 }
 
 struct Case {

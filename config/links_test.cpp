@@ -19,8 +19,6 @@ testing::Loaded load(const std::string& lines) {
     return testing::loadText("msgbasedir passthrough\n" + lines, fs);
 }
 
-constexpr const char* failed = "Please correct above error(s) first!\n";
-
 struct Case {
     std::string lines;
     std::string messages;                    // after the msgbasedir line (line 1)
@@ -40,7 +38,7 @@ void runCases(const std::vector<Case>& cases) {
 
 // The messages of one failing statement on line 3, after "link Bob" on line 2.
 std::string failure(int code, const std::string& line, const std::string& message = "") {
-    return message + "Error " + std::to_string(code) + " (line 3): " + line + "\n" + failed;
+    return testing::failedStatement(code, 3, line, message);
 }
 
 TEST(LinkStatements, LinkSetsItsDefaults) {
@@ -80,7 +78,7 @@ TEST(LinkStatements, LinkNameAndOwnAddress) {
         {"link Bob\naddress 2:5020/1\n", "", [](const Link& l) { EXPECT_FALSE(l.ourAka); }},
         {"link\n",
          std::string("Line 2: There is a name missing after link!\nError 1 (line 2): link\n") +
-             failed,
+             testing::correctErrors,
          nullptr},
     });
     auto two = load("link Ann\nlink Bob\nlevel 5\n");
@@ -134,9 +132,10 @@ TEST(LinkStatements, EveryPropertyNeedsALinkFirst) {
             std::find(passwords.begin(), passwords.end(), keyword) != passwords.end();
         auto loaded = load(line + "\n");
         EXPECT_EQ(loaded.status, LoadStatus::faulty) << keyword;
-        EXPECT_EQ(loaded.messages, "Line 2: You must define a link first before you use " +
-                                       keyword + "!\nError 1 (line 2): " +
-                                       (secret ? keyword + " ********" : line) + "\n" + failed);
+        EXPECT_EQ(loaded.messages,
+                  "Line 2: You must define a link first before you use " + keyword +
+                      "!\nError 1 (line 2): " + (secret ? keyword + " ********" : line) + "\n" +
+                      testing::correctErrors);
     }
 }
 
@@ -210,9 +209,10 @@ TEST(LinkStatements, AddressesOfTheLink) {
         {"address 2:5020/1\naddress 2:5020/2@fidonet\nlink Bob\nouraka 2:5020/2@othernet\n", "",
          [](const Link& l) { EXPECT_EQ(l.ourAka, 1u); }},
         {"address 2:5020/1\nlink Bob\nouraka 9:9/9\n",
-         "Error 2 (line 4): ouraka 9:9/9\n" + std::string(failed),
+         "Error 2 (line 4): ouraka 9:9/9\n" + std::string(testing::correctErrors),
          [](const Link& l) { EXPECT_FALSE(l.ourAka); }},
-        {"address 2:5020/1\nlink Bob\nouraka\n", "Error 2 (line 4): ouraka\n" + std::string(failed),
+        {"address 2:5020/1\nlink Bob\nouraka\n",
+         "Error 2 (line 4): ouraka\n" + std::string(testing::correctErrors),
          [](const Link& l) { EXPECT_FALSE(l.ourAka); }},
     });
 }
@@ -361,7 +361,7 @@ TEST(LinkStatements, AreaSettings) {
     EXPECT_EQ(missing.messages,
               "Line 4: Parameter missing after manual!\n"
               "Error 1 (line 4): manual\n" +
-                  std::string(failed));
+                  std::string(testing::correctErrors));
     EXPECT_EQ(missing.config->links[0].export_, TriState::on);
     EXPECT_EQ(missing.config->links[0].mandatory, TriState::unset);
 }
@@ -411,8 +411,8 @@ TEST(LinkStatements, GroupsRefuseASecondValueOnStandardError) {
                                                                 "!\n"
                                                                 "Line 6: Parameter missing after " +
                                                                 keyword + "!\n");
-        EXPECT_EQ(loaded.messages, "Error 1 (line 4): " + keyword +
-                                       " C\nError 1 (line 6): " + keyword + "\n" + failed);
+        EXPECT_EQ(loaded.messages, "Error 1 (line 4): " + keyword + " C\nError 1 (line 6): " +
+                                       keyword + "\n" + testing::correctErrors);
         const Link& bob = loaded.config->links[0];
         EXPECT_EQ(keyword == "accessgrp" ? bob.accessGrp : bob.linkGrp, "A,B");
     }
@@ -471,7 +471,7 @@ TEST(LinkLookups, TheLastLinkMayStillChangeItsAddress) {
     EXPECT_EQ(stale.messages,
               "Line 6: Link for this area is not found!\n"
               "Error 1 (line 6): echoarea b passthrough 1:1/1\n" +
-                  std::string(failed));
+                  std::string(testing::correctErrors));
 }
 
 // Address texts read the short way give the numbers parseAddress gives: the first link equal to

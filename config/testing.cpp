@@ -16,6 +16,12 @@ Loaded loadText(const std::string& text, platform::MemoryFileSystem& fileSystem)
     return loaded;
 }
 
+std::string failedStatement(int code, int lineNumber, const std::string& line,
+                            const std::string& messages) {
+    return messages + "Error " + std::to_string(code) + " (line " + std::to_string(lineNumber) +
+           "): " + line + "\n" + correctErrors;
+}
+
 Loaded loadText(const std::string& text) {
     platform::MemoryFileSystem fileSystem;
     return loadText(text, fileSystem);

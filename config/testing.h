@@ -22,6 +22,14 @@ Loaded loadText(const std::string& text, platform::MemoryFileSystem& fileSystem)
 // The same, in a file system that holds nothing else.
 Loaded loadText(const std::string& text);
 
+// The closing line of a load that found faulty statements.
+inline constexpr const char* correctErrors = "Please correct above error(s) first!\n";
+
+// What a load prints for one faulty statement on lineNumber: the statement's own messages, the
+// dispatcher's summary line and the closing line.
+std::string failedStatement(int code, int lineNumber, const std::string& line,
+                            const std::string& messages = "");
+
 // What a function wrote to a stream given to it.
 template <class Write>
 std::string captured(Write write);
