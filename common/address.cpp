@@ -42,25 +42,6 @@ std::string domainOf(std::string_view text) {
     return std::string(text.substr(0, maxDomainLength));
 }
 
-// Reads a run of 1 to 9 decimal digits at p, which then points past it.
-bool readShortNumber(const char*& p, const char* end, std::uint32_t& value) {
-    constexpr std::ptrdiff_t maxDigits = 9;
-    const char* start = p;
-    value = 0;
-    for (; p != end && isDigit(*p); ++p) {
-        value = value * 10 + static_cast<std::uint32_t>(*p - '0');
-    }
-    return p != start && p - start <= maxDigits;
-}
-
-bool readCharacter(const char*& p, const char* end, char c) {
-    if (p != end && *p == c) {
-        ++p;
-        return true;
-    }
-    return false;
-}
-
 // The general reading treats a blank anywhere specially, so only a text without one may take
 // the one-pass reading of the plain form.
 bool readPlainAddressWithDomain(std::string_view text, NetAddress& address) {
@@ -82,19 +63,8 @@ bool readPlainAddressWithDomain(std::string_view text, NetAddress& address) {
 }  // namespace
 
 bool readPlainAddress(std::string_view text, AddressKey& key, std::size_t& numbersEnd) {
-    const char* p = text.data();
-    const char* end = p + text.size();
-    key.point = 0;
-    if (!readShortNumber(p, end, key.zone) || !readCharacter(p, end, ':') ||
-        !readShortNumber(p, end, key.net) || !readCharacter(p, end, '/') ||
-        !readShortNumber(p, end, key.node)) {
-        return false;
-    }
-    if (readCharacter(p, end, '.') && !readShortNumber(p, end, key.point)) {
-        return false;
-    }
-    numbersEnd = static_cast<std::size_t>(p - text.data());
-    return p == end || *p == '@';
+    numbersEnd = readPlainAddressNumbers(text, key);
+    return numbersEnd != 0 && (numbersEnd == text.size() || text[numbersEnd] == '@');
 }
 
 void parseAddress(std::string_view text, NetAddress& address) {

@@ -27,15 +27,67 @@ struct AddressKey {
     }
 };
 
-// Reads the form almost every address has, zone:net/node[.point] with numbers of 1 to 9 digits,
-// into key in one pass; true when the text is that form, alone or followed by "@domain".
-// numbersEnd is then the position after the numbers. (A result through references, not an
-// optional: this runs for every area link word.)
+// Reads the numbers of the form almost every address has, zone:net/node[.point] with numbers of
+// 1 to 9 digits, from the front of text into key; returns their length, or 0 when text does
+// not begin with that form. Whatever follows them is not looked at. (Defined here: this runs
+// for every area link word, inside the scan of the line.)
+inline std::size_t readPlainAddressNumbers(std::string_view text, AddressKey& key);
+
+// True when text is the plain form of readPlainAddressNumbers alone or followed by "@domain";
+// its numbers are then in key and numbersEnd is the position after them.
 bool readPlainAddress(std::string_view text, AddressKey& key, std::size_t& numbersEnd);
 
 inline bool readPlainAddress(std::string_view text, AddressKey& key) {
     std::size_t numbersEnd = 0;
     return readPlainAddress(text, key, numbersEnd);
+}
+
+namespace plain_address {
+
+// Reads 1 to 9 decimal digits at text[position] and moves position past them. (The digits are
+// summed in a local: a store through value could change the text, as far as the compiler
+// knows, and would cost a reload of every character.)
+inline bool readNumber(std::string_view text, std::size_t& position, std::uint32_t& value) {
+    constexpr std::size_t maxDigits = 9;
+    std::size_t i = position;
+    std::uint32_t number = 0;
+    for (; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - unsigned{'0'};
+        if (digit > 9) {
+            break;
+        }
+        number = number * 10 + digit;
+    }
+    const bool read = i != position && i - position <= maxDigits;
+    position = i;
+    value = number;
+    return read;
+}
+
+inline bool readSeparator(std::string_view text, std::size_t& i, char separator) {
+    if (i < text.size() && text[i] == separator) {
+        ++i;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace plain_address
+
+inline std::size_t readPlainAddressNumbers(std::string_view text, AddressKey& key) {
+    using plain_address::readNumber;
+    using plain_address::readSeparator;
+    std::size_t i = 0;
+    key.point = 0;
+    if (!readNumber(text, i, key.zone) || !readSeparator(text, i, ':') ||
+        !readNumber(text, i, key.net) || !readSeparator(text, i, '/') ||
+        !readNumber(text, i, key.node)) {
+        return 0;
+    }
+    if (readSeparator(text, i, '.') && !readNumber(text, i, key.point)) {
+        return 0;
+    }
+    return i;
 }
 
 // Fills address from text. A text that is not in the address form leaves the numbers as they

@@ -217,22 +217,34 @@ int parseLevel(Statement& line, std::int32_t& field, const char* missingMessage,
     return 0;
 }
 
+// Room for a link per word left on the line, so that a long list does not grow step by step.
+void reserveLinkPerWord(Statement& line, std::vector<AreaLink>& areaLinks) {
+    std::size_t delimiters = 0;
+    for (const char c : line.restFromNextWord()) {
+        delimiters += c == ' ' || c == '\t' ? 1 : 0;
+    }
+    areaLinks.reserve(delimiters + 1);
+}
+
 // The words after the area's file name; returns the error count.
 int readOptionsAndLinks(Statement& line, Area& area, std::vector<AreaLink>& areaLinks) {
+    const LinkFinder links(line.config);
+    reserveLinkPerWord(line, areaLinks);
     int errors = 0;
-    Argument word = line.nextWord();
-    while (word) {
-        if (word->front() == '-') {
-            errors += parseAreaOption(line, word->substr(1), area);
-            word = line.nextWord();
-        } else if (AddressKey address; readLinkAddress(*word, address)) {
-            if (!readAreaLink(line, address, area.group, areaLinks, word)) {
+    AreaWord word;
+    readAreaWord(line, word);
+    while (!word.text.empty()) {
+        if (word.text.front() == '-') {
+            errors += parseAreaOption(line, word.text.substr(1), area);
+            readAreaWord(line, word);
+        } else if (word.isLinkAddress) {
+            if (!readAreaLink(line, links, area.group, areaLinks, word)) {
                 return errors + 1;
             }
         } else {
-            reportRejectedWord(line, *word);
+            reportRejectedWord(line, word.text);
             ++errors;
-            word = line.nextWord();
+            readAreaWord(line, word);
         }
     }
     return errors;
@@ -323,18 +335,32 @@ bool readLinkAddress(std::string_view word, AddressKey& address) {
     return true;
 }
 
-bool readAreaLink(Statement& line, const AddressKey& address, char group,
-                  std::vector<AreaLink>& areaLinks, Argument& word) {
+void readAreaWord(Statement& line, AreaWord& word) {
+    const std::string_view rest = line.restFromNextWord();
+    const std::size_t length = readPlainAddressNumbers(rest, word.address);
+    if (length != 0 && (length == rest.size() || rest[length] == ' ' || rest[length] == '\t')) {
+        line.takeWord(length);
+        word.text = rest.substr(0, length);
+        word.isLinkAddress = true;
+        return;
+    }
+    word.text = line.nextWord().value_or(std::string_view());
+    word.isLinkAddress = readLinkAddress(word.text, word.address);
+}
+
+bool readAreaLink(Statement& line, const LinkFinder& links, char group,
+                  std::vector<AreaLink>& areaLinks, AreaWord& word) {
     AreaLink& areaLink = areaLinks.emplace_back();
-    if (!resolveAreaLink(line.config, address, group, areaLink)) {
+    if (!links.resolve(word.address, group, areaLink)) {
         std::fprintf(line.messages(), "Line %d: Link for this area is not found!\n",
                      line.lineNumber());
         return false;
     }
 
     do {
-        word = line.nextWord();
-    } while (word && word->front() == '-' && parseAreaLinkOption(areaLink, word->substr(1)) == 0);
+        readAreaWord(line, word);
+    } while (!word.text.empty() && word.text.front() == '-' &&
+             parseAreaLinkOption(areaLink, word.text.substr(1)) == 0);
     return true;
 }
 

@@ -35,11 +35,23 @@ bool isLinkAddress(std::string_view word);
 // True when word names a link (see isLinkAddress), whose address numbers are then in address.
 bool readLinkAddress(std::string_view word, AddressKey& address);
 
-// Adds the link with the address to areaLinks, with its settings decided by the area's group
-// as it stands, then reads the link options that follow; word becomes the first word after
-// them. When there is no such link, reports it and returns false.
-bool readAreaLink(Statement& line, const AddressKey& address, char group,
-                  std::vector<AreaLink>& areaLinks, Argument& word);
+// A word of an area line: an empty text when the line has no more.
+struct AreaWord {
+    std::string_view text;
+    bool isLinkAddress = false;  // as readLinkAddress tells; its numbers are then in address
+    AddressKey address;
+};
+
+// Reads the next word of an area line into word. Most words of a hub's area lines are link
+// addresses in the plain form, whose numbers are read in the scan itself. (The word is filled
+// in place: a copy of it handed back would be read before its pieces are stored.)
+void readAreaWord(Statement& line, AreaWord& word);
+
+// Adds the link that word names, found by links, to areaLinks, with its settings decided by
+// the area's group as it stands, then reads the link options that follow; word becomes the
+// first word after them. When there is no such link, reports it and returns false.
+bool readAreaLink(Statement& line, const LinkFinder& links, char group,
+                  std::vector<AreaLink>& areaLinks, AreaWord& word);
 
 // "Line %d: There are parameters missing after %s!\n" for an area statement without words;
 // returns 1.

@@ -17,6 +17,8 @@ namespace lantern {
 
 using Text = std::optional<std::string>;   // absent until its statement is read
 using Index = std::optional<std::size_t>;  // a reference: a position in another table
+// The same for an area's links, in half the room: a hub's areas hold millions of them.
+using LinkIndex = std::optional<std::uint32_t>;
 
 enum MsgBaseType : std::int32_t {
     msgBaseMsg = 1,
@@ -49,7 +51,7 @@ enum CarbonType : std::uint8_t {
 enum class TriState : std::uint8_t { unset, on, off };
 
 struct AreaLink {
-    Index link;                // in Config::links
+    LinkIndex link;            // in Config::links
     std::uint8_t export_ = 0;  // "export" (a reserved word)
     std::uint8_t import_ = 0;
     std::uint8_t mandatory = 0;

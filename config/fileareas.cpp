@@ -57,18 +57,20 @@ const AreaOption<FileArea> fileAreaOptions[] = {
 
 // The words after the area's path; returns the error count. A rejected word ends the line.
 int readOptionsAndLinks(Statement& line, FileArea& area, std::vector<AreaLink>& areaLinks) {
+    const LinkFinder links(line.config);
     int errors = 0;
-    Argument word = line.nextWord();
-    while (word) {
-        if (word->front() == '-') {
-            errors += parseFileAreaOption(line, word->substr(1), area);
-            word = line.nextWord();
-        } else if (AddressKey address; readLinkAddress(*word, address)) {
-            if (!readAreaLink(line, address, area.group, areaLinks, word)) {
+    AreaWord word;
+    readAreaWord(line, word);
+    while (!word.text.empty()) {
+        if (word.text.front() == '-') {
+            errors += parseFileAreaOption(line, word.text.substr(1), area);
+            readAreaWord(line, word);
+        } else if (word.isLinkAddress) {
+            if (!readAreaLink(line, links, area.group, areaLinks, word)) {
                 return errors + 1;
             }
         } else {
-            reportRejectedWord(line, *word);
+            reportRejectedWord(line, word.text);
             return errors + 1;
         }
     }

@@ -65,68 +65,41 @@ Index findLink(const Config& config, std::string_view text) {
 
 namespace {
 
-// The position of the first link with the key, or AddressIndex::none. (A plain number, since
-// an optional handed back from a call this frequent costs a stall on its reload.)
-std::size_t firstLinkPosition(const Config& config, const AddressKey& key) {
-    if (config.links.empty() || key == notAnAddress) {
-        return AddressIndex::none;
-    }
-    // Only the last link can still change its address ("aka" acts on the last link), so the
-    // index covers all links before it and the last one is compared directly.
-    const std::size_t last = config.links.size() - 1;
+// Brings the index and the area link values up to the link before the last: only the last
+// link can still change ("aka" and the other link statements act on it).
+void coverAllButLastLink(const Config& config) {
+    const std::size_t last = config.links.empty() ? 0 : config.links.size() - 1;
     config.linkIndex.extendTo(
         last, [&](std::size_t i) -> const NetAddress& { return config.links[i].hisAka; });
-    const std::size_t position = config.linkIndex.firstPosition(key);
-    if (position != AddressIndex::none) {
-        return position;
-    }
-    return AddressKey::of(config.links[last].hisAka) == key ? last : AddressIndex::none;
-}
-
-}  // namespace
-
-Index findLink(const Config& config, const AddressKey& key) {
-    const std::size_t position = firstLinkPosition(config, key);
-    return position == AddressIndex::none ? Index{} : Index{position};
-}
-
-namespace {
-
-// The values that the link at position gives an area link in an area of group.
-AreaLinkValues linkAreaValues(const Config& config, std::size_t position, char group) {
-    // As with the index, the last link can still change: the table covers the links before it
-    // and the last one is read directly.
-    const std::size_t last = config.links.size() - 1;
     LinkAreaSettingsTable& table = config.linkAreaSettings;
     while (table.size() < last) {
         const Link& link = config.links[table.size()];
         table.add(areaLinkValuesOf(link), link.optGrp);
     }
-    if (position < last) {
-        return table.valuesFor(position, group);
-    }
-    const Link& link = config.links[position];
-    const bool applies = !link.optGrp || link.optGrp->find(group) != std::string::npos;
-    return applies ? areaLinkValuesOf(link) : AreaLinkValues{};
 }
 
 }  // namespace
 
-// A hub's area lines come here millions of times, so the area link is filled in place rather
-// than from small results handed back through the stack.
-bool resolveAreaLink(const Config& config, const AddressKey& address, char group,
-                     AreaLink& areaLink) {
-    const std::size_t position = firstLinkPosition(config, address);
-    if (position == AddressIndex::none) {
-        areaLink.link.reset();
-        return false;
+Index findLink(const Config& config, const AddressKey& key) {
+    const std::size_t position = LinkFinder(config).firstPosition(key);
+    return position == AddressIndex::none ? Index{} : Index{position};
+}
+
+LinkFinder::LinkFinder(const Config& config) : config_(config) {
+    coverAllButLastLink(config);
+}
+
+std::size_t LinkFinder::lastLinkPosition(const AddressKey& address) const {
+    if (config_.links.empty() || AddressKey::of(config_.links.back().hisAka) != address) {
+        return AddressIndex::none;
     }
-    areaLink.link = position;
-    const AreaLinkValues values = linkAreaValues(config, position, group);
-    areaLink.export_ = values.export_;
-    areaLink.import_ = values.import_;
-    areaLink.mandatory = values.mandatory;
-    return true;
+    return config_.links.size() - 1;
+}
+
+AreaLinkValues LinkFinder::lastLinkValues(char group) const {
+    const Link& link = config_.links.back();
+    const bool applies = !link.optGrp || link.optGrp->find(group) != std::string::npos;
+    return applies ? areaLinkValuesOf(link) : AreaLinkValues{};
 }
 
 Index findOurAka(const Config& config, std::string_view text) {

@@ -25,12 +25,49 @@ inline constexpr AddressKey notAnAddress{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 
 // The first link, in definition order, with the address key.
 Index findLink(const Config& config, const AddressKey& key);
 
-// Points areaLink at the first link with the address, with the export, import and mandatory
-// values that the link gives an area link in an area of group: its own settings when its
-// optGrp names the group (or it has none), else the defaults. When no link has the address,
-// leaves the area link without one and returns false.
-bool resolveAreaLink(const Config& config, const AddressKey& address, char group,
-                     AreaLink& areaLink);
+// Finds links by address for one statement. No link changes while a statement is read, so the
+// lookup tables are brought up to date once, and each word costs one probe of the index: a
+// hub's area lines name millions of links.
+class LinkFinder {
+  public:
+    explicit LinkFinder(const Config& config);
+
+    // The position of the first link with the address, or AddressIndex::none.
+    std::size_t firstPosition(const AddressKey& address) const {
+        if (address == notAnAddress) {
+            return AddressIndex::none;
+        }
+        const std::size_t position = config_.linkIndex.firstPosition(address);
+        return position != AddressIndex::none ? position : lastLinkPosition(address);
+    }
+
+    // Points areaLink at the first link with the address, with the export, import and
+    // mandatory values that the link gives an area link in an area of group: its own settings
+    // when its optGrp names the group (or it has none), else the defaults. When no link has the
+    // address, leaves the area link without one and returns false.
+    bool resolve(const AddressKey& address, char group, AreaLink& areaLink) const {
+        const std::size_t position = firstPosition(address);
+        if (position == AddressIndex::none) {
+            areaLink.link.reset();
+            return false;
+        }
+        areaLink.link = static_cast<std::uint32_t>(position);
+        const AreaLinkValues values = position < config_.linkAreaSettings.size()
+                                          ? config_.linkAreaSettings.valuesFor(position, group)
+                                          : lastLinkValues(group);
+        areaLink.export_ = values.export_;
+        areaLink.import_ = values.import_;
+        areaLink.mandatory = values.mandatory;
+        return true;
+    }
+
+  private:
+    // The last link can still change, so the tables leave it out and it is read directly.
+    std::size_t lastLinkPosition(const AddressKey& address) const;
+    AreaLinkValues lastLinkValues(char group) const;
+
+    const Config& config_;
+};
 
 // The first of our own addresses that equals text (the domain not compared).
 Index findOurAka(const Config& config, std::string_view text);

@@ -64,6 +64,8 @@ class Statement {
         return scanner_.nextWord(delimiters);
     }
     std::optional<std::string_view> restOfLine() { return scanner_.restOfLine(); }
+    std::string_view restFromNextWord() { return scanner_.restFromNextWord(); }
+    void takeWord(std::size_t length) { scanner_.takeWord(length); }
 
     ConfigReader& reader() const { return reader_; }
     std::FILE* messages() const { return reader_.messages(); }

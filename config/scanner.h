@@ -30,6 +30,23 @@ class Scanner {
         }
     }
 
+    // Skips blanks and tabs and returns the rest of the line, which begins with the next word:
+    // empty when there is none. The scan position stays at that word, for takeWord().
+    std::string_view restFromNextWord() {
+        std::size_t start = position_;
+        while (start < line_.size() && (line_[start] == ' ' || line_[start] == '\t')) {
+            ++start;
+        }
+        position_ = start;
+        return line_.substr(start);
+    }
+
+    // Takes the length characters at the scan position as a word: the caller has seen that a
+    // delimiter or the end of the line follows them. The delimiter is consumed.
+    void takeWord(std::size_t length) {
+        position_ = position_ + length == line_.size() ? line_.size() : position_ + length + 1;
+    }
+
     // Everything after the scan position without its leading blanks and tabs: nothing when
     // nothing at all is left, an empty text when only blanks and tabs are. Nothing is left to
     // scan afterwards.

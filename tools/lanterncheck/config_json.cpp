@@ -39,7 +39,8 @@ class ConfigDump {
     void secret(std::string_view name, const Text& value) {
         field(name, value && !showSecrets_ ? Text(secretMask) : value);
     }
-    void reference(std::string_view name, const Index& index) {
+    template <class Position>
+    void reference(std::string_view name, const std::optional<Position>& index) {
         json_.key(name);
         if (index) {
             json_.number(std::uint64_t{*index});
