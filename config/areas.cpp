@@ -217,19 +217,9 @@ int parseLevel(Statement& line, std::int32_t& field, const char* missingMessage,
     return 0;
 }
 
-// Room for a link per word left on the line, so that a long list does not grow step by step.
-void reserveLinkPerWord(Statement& line, std::vector<AreaLink>& areaLinks) {
-    std::size_t delimiters = 0;
-    for (const char c : line.restFromNextWord()) {
-        delimiters += c == ' ' || c == '\t' ? 1 : 0;
-    }
-    areaLinks.reserve(delimiters + 1);
-}
-
 // The words after the area's file name; returns the error count.
 int readOptionsAndLinks(Statement& line, Area& area, std::vector<AreaLink>& areaLinks) {
     const LinkFinder links(line.config);
-    reserveLinkPerWord(line, areaLinks);
     int errors = 0;
     AreaWord word;
     readAreaWord(line, word);
