@@ -228,7 +228,7 @@ int readOptionsAndLinks(Statement& line, Area& area, std::vector<AreaLink>& area
             errors += parseAreaOption(line, word.text.substr(1), area);
             readAreaWord(line, word);
         } else if (word.isLinkAddress) {
-            if (!readAreaLink(line, links, area.group, areaLinks, word)) {
+            if (!readAreaLinks(line, links, area.group, areaLinks, word)) {
                 return errors + 1;
             }
         } else {
@@ -338,19 +338,20 @@ void readAreaWord(Statement& line, AreaWord& word) {
     word.isLinkAddress = readLinkAddress(word.text, word.address);
 }
 
-bool readAreaLink(Statement& line, const LinkFinder& links, char group,
-                  std::vector<AreaLink>& areaLinks, AreaWord& word) {
-    AreaLink& areaLink = areaLinks.emplace_back();
-    if (!links.resolve(word.address, group, areaLink)) {
-        std::fprintf(line.messages(), "Line %d: Link for this area is not found!\n",
-                     line.lineNumber());
-        return false;
-    }
-
+bool readAreaLinks(Statement& line, const LinkFinder& links, char group,
+                   std::vector<AreaLink>& areaLinks, AreaWord& word) {
     do {
-        readAreaWord(line, word);
-    } while (!word.text.empty() && word.text.front() == '-' &&
-             parseAreaLinkOption(areaLink, word.text.substr(1)) == 0);
+        AreaLink& areaLink = areaLinks.emplace_back();
+        if (!links.resolve(word.address, group, areaLink)) {
+            std::fprintf(line.messages(), "Line %d: Link for this area is not found!\n",
+                         line.lineNumber());
+            return false;
+        }
+        do {
+            readAreaWord(line, word);
+        } while (!word.text.empty() && word.text.front() == '-' &&
+                 parseAreaLinkOption(areaLink, word.text.substr(1)) == 0);
+    } while (!word.text.empty() && word.isLinkAddress);
     return true;
 }
 

@@ -48,10 +48,11 @@ struct AreaWord {
 void readAreaWord(Statement& line, AreaWord& word);
 
 // Adds the link that word names, found by links, to areaLinks, with its settings decided by
-// the area's group as it stands, then reads the link options that follow; word becomes the
-// first word after them. When there is no such link, reports it and returns false.
-bool readAreaLink(Statement& line, const LinkFinder& links, char group,
-                  std::vector<AreaLink>& areaLinks, AreaWord& word);
+// the area's group as it stands, then reads the link options that follow; and so on for as
+// long as the next word names a link (the group cannot change in between). word becomes the
+// first word of another kind. When a link is not found, reports it and returns false.
+bool readAreaLinks(Statement& line, const LinkFinder& links, char group,
+                   std::vector<AreaLink>& areaLinks, AreaWord& word);
 
 // "Line %d: There are parameters missing after %s!\n" for an area statement without words;
 // returns 1.

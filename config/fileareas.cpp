@@ -66,7 +66,7 @@ int readOptionsAndLinks(Statement& line, FileArea& area, std::vector<AreaLink>& 
             errors += parseFileAreaOption(line, word.text.substr(1), area);
             readAreaWord(line, word);
         } else if (word.isLinkAddress) {
-            if (!readAreaLink(line, links, area.group, areaLinks, word)) {
+            if (!readAreaLinks(line, links, area.group, areaLinks, word)) {
                 return errors + 1;
             }
         } else {
