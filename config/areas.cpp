@@ -277,7 +277,11 @@ int parseAreaLine(Statement& statement, std::string_view text, Area& area) {
         area.fileName = std::string(*base);
     }
 
-    return readOptionsAndLinks(line, area, area.areaLinks);
+    std::vector<AreaLink>& areaLinks = line.reader().areaLinkList();
+    areaLinks.clear();
+    const int errors = readOptionsAndLinks(line, area, areaLinks);
+    area.areaLinks.assign(areaLinks.begin(), areaLinks.end());
+    return errors;
 }
 
 int parseAreaOption(Statement& line, std::string_view option, Area& area) {

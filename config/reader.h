@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/config.h"
 #include "config/scanner.h"
@@ -39,6 +40,10 @@ class ConfigReader {
     bool errorFlag() const { return errorFlag_; }
     const std::string& currentKeyword() const { return currentKeyword_; }
 
+    // The list that every area line builds its links in before the area takes an exact copy:
+    // a hub's lists of dozens of links would otherwise grow step by step, each of them.
+    std::vector<AreaLink>& areaLinkList() { return areaLinkList_; }
+
   private:
     void reportFailure(int code, std::string_view line, bool secret) const;
 
@@ -49,6 +54,7 @@ class ConfigReader {
     bool errorFlag_ = false;
     std::string currentKeyword_;
     std::string currentFile_;
+    std::vector<AreaLink> areaLinkList_;
 };
 
 // One statement being handled: the line's scanner, positioned after the keyword, with the
