@@ -12,7 +12,23 @@
 
 #include "config/load.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
+
+// Every iteration builds and frees a whole record of tens of megabytes. Left to itself, glibc
+// hands the freed heap back to the system, and the next iteration faults it in again at a cost
+// that follows its trimming heuristics rather than the loader; keeping the heap makes every
+// iteration the same work. (A tool loads once, and its one load pays for fresh pages.)
+[[maybe_unused]] const bool heapKept = [] {
+#if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+#endif
+    return true;
+}();
 
 constexpr int areaCount = 50000;
 constexpr int linksPerArea = 40;
