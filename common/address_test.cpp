@@ -52,6 +52,34 @@ TEST(ParseAddress, LeavesNumbersOfNonAddressesButClearsTheDomain) {
     }
 }
 
+TEST(ReadPlainAddressNumbers, ReadsTheNumbersAndTheirLength) {
+    const struct {
+        const char* text;
+        std::size_t length;
+        AddressKey key;
+    } cases[] = {
+        {"2:5020/1042", 11, {2, 5020, 1042, 0}},
+        {"2:5020/1042.15 -r", 14, {2, 5020, 1042, 15}},
+        {"2:5020/1042@fidonet", 11, {2, 5020, 1042, 0}},
+        {"123456789:987654321/12345678.99999999 x", 37, {123456789, 987654321, 12345678, 99999999}},
+        {"1234567890:1/1 and more text", 0, {}},
+        {"1:1/1.1234567890 and more text", 0, {}},
+        {"1:1/1. and more", 0, {}},
+        {"1:1/ and more", 0, {}},
+        {"1/1:1 and more", 0, {}},
+        {"-1:1/1 and more", 0, {}},
+        {"", 0, {}},
+    };
+    for (const auto& c : cases) {
+        AddressKey key;
+        const std::size_t length = readPlainAddressNumbers(c.text, key);
+        EXPECT_EQ(length, c.length) << c.text;
+        if (c.length != 0) {
+            EXPECT_EQ(key, c.key) << c.text;
+        }
+    }
+}
+
 TEST(CompareAddresses, CountsDifferingPartsIgnoringTheDomain) {
     NetAddress a;
     NetAddress b;
