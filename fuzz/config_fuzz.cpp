@@ -24,8 +24,7 @@ constexpr const char* otherFile = "c:\\fido\\tab.chs";
 using lantern::Config;
 using lantern::Index;
 
-template <class Position>
-void requireInto(const std::optional<Position>& reference, std::size_t tableSize) {
+void requireInto(const Index& reference, std::size_t tableSize) {
     if (reference && *reference >= tableSize) {
         std::abort();
     }

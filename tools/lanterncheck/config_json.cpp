@@ -39,8 +39,7 @@ class ConfigDump {
     void secret(std::string_view name, const Text& value) {
         field(name, value && !showSecrets_ ? Text(secretMask) : value);
     }
-    template <class Position>
-    void reference(std::string_view name, const std::optional<Position>& index) {
+    void reference(std::string_view name, const Index& index) {
         json_.key(name);
         if (index) {
             json_.number(std::uint64_t{*index});
