@@ -194,7 +194,12 @@ std::optional<std::string> readDescription(Statement& statement) {
         }
     }
     // The opening and the closing quote go; a lone quote leaves nothing.
-    return joined.size() < 2 ? std::string() : joined.substr(1, joined.size() - 2);
+    if (joined.size() < 2) {
+        return std::string();
+    }
+    joined.pop_back();
+    joined.erase(0, 1);
+    return joined;
 }
 
 int parseOnOffFlag(Statement& statement, Argument argument, TriState& field) {
