@@ -217,29 +217,6 @@ int parseLevel(Statement& line, std::int32_t& field, const char* missingMessage,
     return 0;
 }
 
-// The words after the area's file name; returns the error count.
-int readOptionsAndLinks(Statement& line, Area& area, std::vector<AreaLink>& areaLinks) {
-    const LinkFinder links(line.config);
-    int errors = 0;
-    AreaWord word;
-    readAreaWord(line, word);
-    while (!word.text.empty()) {
-        if (word.text.front() == '-') {
-            errors += parseAreaOption(line, word.text.substr(1), area);
-            readAreaWord(line, word);
-        } else if (word.isLinkAddress) {
-            if (!readAreaLinks(line, links, area.group, areaLinks, word)) {
-                return errors + 1;
-            }
-        } else {
-            reportRejectedWord(line, word.text);
-            ++errors;
-            readAreaWord(line, word);
-        }
-    }
-    return errors;
-}
-
 }  // namespace
 
 Handler areaTableStatement(std::vector<Area> Config::*table) {
@@ -279,7 +256,8 @@ int parseAreaLine(Statement& statement, std::string_view text, Area& area) {
 
     std::vector<AreaLink>& areaLinks = line.reader().areaLinkList();
     areaLinks.clear();
-    const int errors = readOptionsAndLinks(line, area, areaLinks);
+    const int errors =
+        readOptionsAndLinks(line, area, areaLinks, parseAreaOption, RejectedWord::skipped);
     area.areaLinks.assign(areaLinks.begin(), areaLinks.end());
     return errors;
 }

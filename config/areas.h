@@ -54,12 +54,45 @@ void readAreaWord(Statement& line, AreaWord& word);
 bool readAreaLinks(Statement& line, const LinkFinder& links, char group,
                    std::vector<AreaLink>& areaLinks, AreaWord& word);
 
+// "Line %d: Error in areaOptions token=%s!\n" for a word that is neither option nor link.
+void reportRejectedWord(Statement& line, std::string_view word);
+
+// What a word that is neither an option nor a link does to the rest of an area line.
+enum class RejectedWord { skipped, endsLine };
+
+// The words after an area's file name or path: options, handed to parseOption without their
+// "-", and links with their link options. Returns the error count.
+template <class AnyArea>
+int readOptionsAndLinks(Statement& line, AnyArea& area, std::vector<AreaLink>& areaLinks,
+                        int (*parseOption)(Statement&, std::string_view, AnyArea&),
+                        RejectedWord rejected) {
+    const LinkFinder links(line.config);
+    int errors = 0;
+    AreaWord word;
+    readAreaWord(line, word);
+    while (!word.text.empty()) {
+        if (word.text.front() == '-') {
+            errors += parseOption(line, word.text.substr(1), area);
+            readAreaWord(line, word);
+        } else if (word.isLinkAddress) {
+            if (!readAreaLinks(line, links, area.group, areaLinks, word)) {
+                return errors + 1;
+            }
+        } else {
+            reportRejectedWord(line, word.text);
+            ++errors;
+            if (rejected == RejectedWord::endsLine) {
+                return errors;
+            }
+            readAreaWord(line, word);
+        }
+    }
+    return errors;
+}
+
 // "Line %d: There are parameters missing after %s!\n" for an area statement without words;
 // returns 1.
 int reportParametersMissing(Statement& statement);
-
-// "Line %d: Error in areaOptions token=%s!\n" for a word that is neither option nor link.
-void reportRejectedWord(Statement& line, std::string_view word);
 
 // "Line %d: There is an option missing after \"-\"!\n" for an option not known; returns 1.
 int reportUnknownOption(Statement& line);

@@ -55,28 +55,6 @@ const AreaOption<FileArea> fileAreaOptions[] = {
     {"d", descriptionOption<&FileArea::description>},
 };
 
-// The words after the area's path; returns the error count. A rejected word ends the line.
-int readOptionsAndLinks(Statement& line, FileArea& area, std::vector<AreaLink>& areaLinks) {
-    const LinkFinder links(line.config);
-    int errors = 0;
-    AreaWord word;
-    readAreaWord(line, word);
-    while (!word.text.empty()) {
-        if (word.text.front() == '-') {
-            errors += parseFileAreaOption(line, word.text.substr(1), area);
-            readAreaWord(line, word);
-        } else if (word.isLinkAddress) {
-            if (!readAreaLinks(line, links, area.group, areaLinks, word)) {
-                return errors + 1;
-            }
-        } else {
-            reportRejectedWord(line, word.text);
-            return errors + 1;
-        }
-    }
-    return errors;
-}
-
 }  // namespace
 
 int parseFileAreaStatement(Statement& statement) {
@@ -110,7 +88,8 @@ int parseFileAreaLine(Statement& statement, std::string_view text, FileArea& are
         area.pathName = withFinalBackslash(*path);
     }
 
-    return readOptionsAndLinks(line, area, area.areaLinks);
+    return readOptionsAndLinks(line, area, area.areaLinks, parseFileAreaOption,
+                               RejectedWord::endsLine);
 }
 
 int parseFileAreaOption(Statement& line, std::string_view option, FileArea& area) {
