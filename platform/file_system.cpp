@@ -69,6 +69,8 @@ class HostFile final : public File {
         return !writeFailed_;
     }
 
+    bool sync() override { return flush() && ::fsync(::fileno(stream_)) == 0; }
+
     bool seek(std::uint64_t offset) override {
         start_ = end_ = 0;
         return fseeko(stream_, static_cast<off_t>(offset), SEEK_SET) == 0;
@@ -142,6 +144,8 @@ const char* modeText(OpenMode mode) {
             return "wb";
         case OpenMode::append:
             return "ab";
+        case OpenMode::createNew:
+            return "wbx";
     }
     return "rb";
 }
@@ -179,6 +183,22 @@ class HostFileSystem final : public FileSystem {
             return false;
         }
         return true;
+    }
+
+    bool replace(std::string_view from, std::string_view to) override {
+        return ::rename(hostPath(from).c_str(), hostPath(to).c_str()) == 0;
+    }
+
+    bool syncDirectory(std::string_view path) override {
+        const int directory = ::open(hostPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (directory < 0) {
+            return false;
+        }
+        const bool synced = ::fsync(directory) == 0;
+        const int error = errno;
+        ::close(directory);
+        errno = error;
+        return synced;
     }
 
     std::optional<std::uint64_t> fileSize(std::string_view path) override {

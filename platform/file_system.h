@@ -10,9 +10,10 @@
 namespace lantern::platform {
 
 enum class OpenMode {
-    read,    // an existing file, for reading
-    write,   // created, or emptied when it exists
-    append,  // created when missing; every write goes to the end
+    read,       // an existing file, for reading
+    write,      // created, or emptied when it exists
+    append,     // created when missing; every write goes to the end
+    createNew,  // created for writing; fails when the name exists
 };
 
 // What a name stands for on disk. A symbolic link is never followed.
@@ -33,6 +34,8 @@ class File {
     virtual bool write(std::string_view data) = 0;
     // Hands everything written so far on to the system; false when a write or the flush failed.
     virtual bool flush() = 0;
+    // Flushes, then hands the file's data on to the disk itself (fsync); false when that failed.
+    virtual bool sync() = 0;
     virtual bool seek(std::uint64_t offset) = 0;
     // True once a read has failed for another reason than the end of the file.
     virtual bool readFailed() const = 0;
@@ -51,6 +54,10 @@ class FileSystem {
     virtual bool remove(std::string_view path) = 0;
     // Fails, and changes nothing, when the new name exists.
     virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
+    // Renames in one step, replacing the new name when it exists: the commit of a new version.
+    virtual bool replace(std::string_view from, std::string_view to) = 0;
+    // Makes the names in a directory (created, renamed, removed) last through a power loss.
+    virtual bool syncDirectory(std::string_view path) = 0;
     virtual std::optional<std::uint64_t> fileSize(std::string_view path) = 0;
     virtual bool directoryExists(std::string_view path) = 0;
     virtual FileKind fileKind(std::string_view path) = 0;

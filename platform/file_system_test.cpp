@@ -54,6 +54,28 @@ TEST_F(HostFileSystemTest, RenameNeverReplaces) {
     EXPECT_EQ(get("c"), "first");
 }
 
+TEST_F(HostFileSystemTest, ReplaceCommitsOverAnExistingName) {
+    put("new", "second");
+    put("old", "first");
+    EXPECT_TRUE(fs_.replace(dir_ + "new", dir_ + "old"));
+    EXPECT_EQ(get("new"), "<missing>");
+    EXPECT_EQ(get("old"), "second");
+    EXPECT_TRUE(fs_.syncDirectory(dir_));
+    EXPECT_FALSE(fs_.syncDirectory(dir_ + "missing"));
+}
+
+TEST_F(HostFileSystemTest, CreateNewRefusesAnExistingNameAndSyncs) {
+    put("taken", "kept");
+    EXPECT_FALSE(fs_.open(dir_ + "taken", OpenMode::createNew));
+    EXPECT_EQ(get("taken"), "kept");
+    auto file = fs_.open(dir_ + "fresh", OpenMode::createNew);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->write("data"));
+    EXPECT_TRUE(file->sync());
+    EXPECT_TRUE(file->close());
+    EXPECT_EQ(get("fresh"), "data");
+}
+
 TEST_F(HostFileSystemTest, ReadsLinesWithAnyBytes) {
     put("lines", std::string("one\r\ntw\0o\nlast", 14));
     auto file = fs_.open(dir_ + "lines", OpenMode::read);
@@ -126,6 +148,19 @@ TEST(MemoryFileSystem, FailsTheChosenCall) {
     EXPECT_FALSE(file->close());
     EXPECT_EQ(fs.files["f"], "y");
     EXPECT_FALSE(fs.renameNoReplace("missing", "f"));
+}
+
+TEST(MemoryFileSystem, ReplaceAndCreateNewAsOnTheHost) {
+    MemoryFileSystem fs;
+    fs.files = {{"new", "second"}, {"old", "first"}};
+    EXPECT_FALSE(fs.open("old", OpenMode::createNew));
+    EXPECT_TRUE(fs.replace("new", "old"));
+    EXPECT_EQ(fs.files, (decltype(fs.files){{"old", "second"}}));
+    fs.failCall(fs.calls() + 2);
+    auto file = fs.open("fresh", OpenMode::createNew);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->sync());
+    EXPECT_FALSE(fs.replace("missing", "old"));
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ class MemoryFile final : public File {
     // Writes reach the map at once; nothing is held back.
     bool flush() override { return !writeFailed_; }
 
+    bool sync() override {
+        writeFailed_ = fileSystem_.nextCallFails() || writeFailed_;
+        return !writeFailed_;
+    }
+
     bool seek(std::uint64_t offset) override {
         if (fileSystem_.nextCallFails()) {
             return false;
@@ -116,6 +121,10 @@ std::unique_ptr<File> MemoryFileSystem::open(std::string_view path, OpenMode mod
         errno = ENOENT;
         return nullptr;
     }
+    if (mode == OpenMode::createNew && existing != files.end()) {
+        errno = EEXIST;
+        return nullptr;
+    }
     if (mode == OpenMode::write || existing == files.end()) {
         files[std::string(path)].clear();
     }
@@ -152,6 +161,29 @@ bool MemoryFileSystem::renameNoReplace(std::string_view from, std::string_view t
     files.erase(source);
     files.emplace(std::string(to), std::move(contents));
     return true;
+}
+
+bool MemoryFileSystem::replace(std::string_view from, std::string_view to) {
+    if (nextCallFails()) {
+        return false;
+    }
+    auto source = files.find(from);
+    if (source == files.end()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (directories.contains(to)) {
+        errno = EISDIR;
+        return false;
+    }
+    std::string contents = std::move(source->second);
+    files.erase(source);
+    files.insert_or_assign(std::string(to), std::move(contents));
+    return true;
+}
+
+bool MemoryFileSystem::syncDirectory(std::string_view) {
+    return !nextCallFails();
 }
 
 std::optional<std::uint64_t> MemoryFileSystem::fileSize(std::string_view path) {

@@ -10,8 +10,9 @@
 namespace lantern::platform {
 
 // An in-memory file system for tests. Paths are used exactly as given. It can be told to fail
-// the Nth call (open, read, readLine, write, seek, close, remove, rename), counted from 1, so
-// that a test can run an operation once for every N and check what is left after each failure.
+// the Nth call (open, read, readLine, write, sync, seek, close, remove, rename, replace,
+// syncDirectory), counted from 1, so that a test can run an operation once for every N and check
+// what is left after each failure.
 class MemoryFileSystem final : public FileSystem {
   public:
     std::map<std::string, std::string, std::less<>> files;
@@ -27,6 +28,8 @@ class MemoryFileSystem final : public FileSystem {
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override;
     bool remove(std::string_view path) override;
     bool renameNoReplace(std::string_view from, std::string_view to) override;
+    bool replace(std::string_view from, std::string_view to) override;
+    bool syncDirectory(std::string_view path) override;
     std::optional<std::uint64_t> fileSize(std::string_view path) override;
     bool directoryExists(std::string_view path) override;
     FileKind fileKind(std::string_view path) override;

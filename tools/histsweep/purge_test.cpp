@@ -408,6 +408,10 @@ class RefusingFileSystem final : public platform::FileSystem {
     bool renameNoReplace(std::string_view from, std::string_view to) override {
         return refuses(unmovable, from) ? false : disk.renameNoReplace(from, to);
     }
+    bool replace(std::string_view from, std::string_view to) override {
+        return refuses(unmovable, from) ? false : disk.replace(from, to);
+    }
+    bool syncDirectory(std::string_view path) override { return disk.syncDirectory(path); }
     std::optional<std::uint64_t> fileSize(std::string_view path) override {
         return disk.fileSize(path);
     }
