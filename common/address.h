@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "lantern/export.h"
+
 namespace lantern {
 
 // A FidoNet address zone:net/node.point@domain.
@@ -35,7 +37,8 @@ inline std::size_t readPlainAddressNumbers(std::string_view text, AddressKey& ke
 
 // True when text is the plain form of readPlainAddressNumbers alone or followed by "@domain";
 // its numbers are then in key and numbersEnd is the position after them.
-bool readPlainAddress(std::string_view text, AddressKey& key, std::size_t& numbersEnd);
+LANTERN_EXPORT bool readPlainAddress(std::string_view text, AddressKey& key,
+                                     std::size_t& numbersEnd);
 
 inline bool readPlainAddress(std::string_view text, AddressKey& key) {
     std::size_t numbersEnd = 0;
@@ -92,9 +95,9 @@ inline std::size_t readPlainAddressNumbers(std::string_view text, AddressKey& ke
 
 // Fills address from text. A text that is not in the address form leaves the numbers as they
 // were; the domain is always replaced (absent unless the text names one).
-void parseAddress(std::string_view text, NetAddress& address);
+LANTERN_EXPORT void parseAddress(std::string_view text, NetAddress& address);
 
 // The number of parts among zone, net, node and point in which a and b differ.
-int compareAddresses(const NetAddress& a, const NetAddress& b);
+LANTERN_EXPORT int compareAddresses(const NetAddress& a, const NetAddress& b);
 
 }  // namespace lantern

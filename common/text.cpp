@@ -1,6 +1,7 @@
 #include "common/text.h"
 
 #include "platform/environment.h"
+#include "platform/file_system.h"
 
 namespace lantern {
 
@@ -72,6 +73,10 @@ bool matchPattern(std::string_view text, std::string_view pattern) {
         ++p;
     }
     return p == pattern.size();
+}
+
+bool directoryExists(std::string_view path) {
+    return directoryExists(path, platform::hostFileSystem());
 }
 
 bool directoryExists(std::string_view path, platform::FileSystem& fileSystem) {

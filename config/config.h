@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/address.h"
+// Relative, so that the installed headers find each other under include/lantern/.
+#include "../common/address.h"
+#include "lantern/export.h"
 
 namespace lantern {
 
@@ -303,9 +305,9 @@ struct Config {
 
 // Locates, reads and checks the configuration. Ends the program with status 1 when no file is
 // found or when any statement failed; nothing when the located file does not open.
-std::unique_ptr<Config> loadConfig();
+LANTERN_EXPORT std::unique_ptr<Config> loadConfig();
 
 // Ends the life of a record that loadConfig returned.
-void freeConfig(std::unique_ptr<Config> config);
+LANTERN_EXPORT void freeConfig(std::unique_ptr<Config> config);
 
 }  // namespace lantern

@@ -27,7 +27,7 @@
 #include <variant>
 #include <vector>
 
-#include "config/config.h"
+#include "config.h"  // relative, like every installed header
 
 namespace lantern {
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "config/carbons.h"
+#include "config/reader.h"
 #include "platform/environment.h"
 
 namespace lantern {
@@ -10,6 +11,10 @@ namespace lantern {
 namespace {
 
 constexpr const char* defaultDirectory = "c:\\fido\\";
+
+platform::FileSystem& fileSystemOf(const LoadOptions& options) {
+    return options.fileSystem ? *options.fileSystem : platform::hostFileSystem();
+}
 
 bool opens(platform::FileSystem& fileSystem, const std::string& path) {
     return fileSystem.open(path, platform::OpenMode::read) != nullptr;
@@ -37,7 +42,8 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
 }
 
 LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
-    std::unique_ptr<platform::File> file = options.fileSystem->open(path, platform::OpenMode::read);
+    std::unique_ptr<platform::File> file =
+        fileSystemOf(options).open(path, platform::OpenMode::read);
     if (!file) {
         std::fprintf(options.messages, "Could not find config-file!\n");
         return {};
@@ -45,7 +51,7 @@ LoadResult readConfiguration(const std::string& path, const LoadOptions& options
     auto config = std::make_unique<Config>();
     config->configFiles.push_back(path);
 
-    ConfigReader reader(options.messages, *options.fileSystem);
+    ConfigReader reader(options.messages, fileSystemOf(options));
     reader.onUnknownKeyword(options.onUnknownKeyword);
     reader.readConfigFile(path, *file, *config);
     if (reader.errorFlag()) {
@@ -64,7 +70,7 @@ LoadResult readConfiguration(const std::string& path, const LoadOptions& options
 std::unique_ptr<Config> loadConfig(const LoadOptions& options,
                                    const std::optional<std::string>& path) {
     std::optional<std::string> located =
-        path ? path : findConfigFile("LANTERN", "config", *options.fileSystem);
+        path ? path : findConfigFile("LANTERN", "config", fileSystemOf(options));
     if (!located) {
         std::fprintf(options.messages, "Could not find Config-file\n");
         std::exit(1);

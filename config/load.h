@@ -4,19 +4,29 @@
 // configuration (and for tests); loadConfig() in config.h builds on it.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "config/config.h"
-#include "config/reader.h"
-#include "platform/file_system.h"
+#include "config.h"  // relative, like every installed header
+#include "lantern/export.h"
 
 namespace lantern {
 
+namespace platform {
+class FileSystem;
+}
+
+// Called for every line whose keyword the table does not know: the file that holds it (as it
+// was named), its line number and the keyword as written.
+using UnknownKeywordHandler =
+    std::function<void(const std::string& file, int lineNumber, std::string_view keyword)>;
+
 struct LoadOptions {
     std::FILE* messages = stdout;
-    platform::FileSystem* fileSystem = &platform::hostFileSystem();
+    platform::FileSystem* fileSystem = nullptr;  // the host's when none is given
     UnknownKeywordHandler onUnknownKeyword;
 };
 
@@ -33,15 +43,15 @@ struct LoadResult {
 
 // The configuration file to read: the file the variable names, the default file, or the file
 // fileName beside the one the variable names; nothing when none of them opens.
-std::optional<std::string> findConfigFile(const char* variable, const char* fileName,
-                                          platform::FileSystem& fileSystem);
+LANTERN_EXPORT std::optional<std::string> findConfigFile(const char* variable, const char* fileName,
+                                                         platform::FileSystem& fileSystem);
 
 // Reads path as the main configuration file, with all its messages.
-LoadResult readConfiguration(const std::string& path, const LoadOptions& options);
+LANTERN_EXPORT LoadResult readConfiguration(const std::string& path, const LoadOptions& options);
 
 // Locates (unless path is given), reads and checks the configuration like loadConfig(), with
 // the given options.
-std::unique_ptr<Config> loadConfig(const LoadOptions& options,
-                                   const std::optional<std::string>& path = std::nullopt);
+LANTERN_EXPORT std::unique_ptr<Config> loadConfig(
+    const LoadOptions& options, const std::optional<std::string>& path = std::nullopt);
 
 }  // namespace lantern

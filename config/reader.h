@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/load.h"
 #include "config/load_lookups.h"
 #include "config/scanner.h"
 #include "platform/file_system.h"
 
 namespace lantern {
-
-// Called for every line whose keyword the table does not know: the file that holds it (as it
-// was named), its line number and the keyword as written.
-using UnknownKeywordHandler =
-    std::function<void(const std::string& file, int lineNumber, std::string_view keyword)>;
 
 // What one load needs besides the record: where its messages go, the file system it reads,
 // the line number, the error flag and the keyword of the line being processed. One load at a

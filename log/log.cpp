@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "log/log_setup.h"
+
 namespace lantern {
 
 namespace {
@@ -51,6 +53,14 @@ bool passesFilter(const LogChannel& channel, char level) {
 }
 
 }  // namespace
+
+LogChannel::LogChannel() = default;
+LogChannel::~LogChannel() = default;
+
+std::unique_ptr<LogChannel> logStart(std::string_view path, std::string_view title,
+                                     std::string_view levels, bool toScreen) {
+    return logStart(path, title, levels, toScreen, LogSetup{});
+}
 
 std::unique_ptr<LogChannel> logStart(std::string_view path, std::string_view title,
                                      std::string_view levels, bool toScreen,

@@ -1,4 +1,5 @@
 #include "log/log.h"
+#include "log/log_setup.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
