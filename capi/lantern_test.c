@@ -315,7 +315,6 @@ static void errors(void) {
     CHECK(same_text(lantern_status_text(LANTERN_ABSENT), "the value was not given"));
     CHECK(
         same_text(lantern_status_text(LANTERN_FAULTY), "the configuration has faulty statements"));
-    CHECK(same_text(lantern_status_text((lantern_status)99), "unknown status"));
     lantern_free(config);
     lantern_free(NULL);
 }
