@@ -219,13 +219,15 @@ int parseLevel(Statement& line, std::int32_t& field, const char* missingMessage,
 
 }  // namespace
 
-Handler areaTableStatement(std::vector<Area> Config::*table) {
-    return areaStatement(
-        [table](Config& config) -> Area& { return (config.*table).emplace_back(); });
+BoundHandler areaTableStatement(std::vector<Area> Config::*table) {
+    Handler handler =
+        areaStatement([table](Config& config) -> Area& { return (config.*table).emplace_back(); });
+    return bindHandler(table, std::move(handler));
 }
 
-Handler singleAreaStatement(Area Config::*record) {
-    return areaStatement([record](Config& config) -> Area& { return config.*record; });
+BoundHandler singleAreaStatement(Area Config::*record) {
+    Handler handler = areaStatement([record](Config& config) -> Area& { return config.*record; });
+    return bindHandler(record, std::move(handler));
 }
 
 int parseAreaLine(Statement& statement, std::string_view text, Area& area) {

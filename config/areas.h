@@ -15,10 +15,10 @@
 namespace lantern {
 
 // "netMailarea", "netarea", "echoarea", "localarea": a new area at the end of table.
-Handler areaTableStatement(std::vector<Area> Config::*table);
+BoundHandler areaTableStatement(std::vector<Area> Config::*table);
 
 // "dupearea", "badarea": the record, replaced whole.
-Handler singleAreaStatement(Area Config::*record);
+BoundHandler singleAreaStatement(Area Config::*record);
 
 // Reads text, everything after the keyword, into area; returns the error count.
 int parseAreaLine(Statement& statement, std::string_view text, Area& area);

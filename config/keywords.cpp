@@ -17,7 +17,8 @@ namespace lantern {
 
 namespace {
 
-Keyword secret(std::string_view name, Handler handler) {
+template <class AnyHandler>
+Keyword secret(std::string_view name, AnyHandler handler) {
     return Keyword{name, std::move(handler), true};
 }
 

@@ -169,8 +169,10 @@ UnpackCommand splitUnpackCommand(std::string_view text) {
 
 }  // namespace
 
-Handler routeStatement(std::vector<Route> Config::*table) {
-    return [table](Statement& statement) { return readRoute(statement, statement.config.*table); };
+BoundHandler routeStatement(std::vector<Route> Config::*table) {
+    return bindHandler(table, [table](Statement& statement) {
+        return readRoute(statement, statement.config.*table);
+    });
 }
 
 int parsePack(Statement& statement) {
