@@ -268,9 +268,7 @@ BoundHandler linkGroupStatement(Text Link::*field) {
         }
         const Argument argument = statement.restOfLine();
         if (!argument) {
-            std::fprintf(stderr, "Line %d: Parameter missing after %s!\n", statement.lineNumber(),
-                         statement.keyword());
-            return 1;
+            return parameterMissing(statement, stderr);
         }
         link.*field = std::string(*argument);
         return 0;
