@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -114,6 +115,31 @@ TEST(Include, FilesThatDoNotOpenFailWithOnlyTheSummary) {
     }
 }
 
+// An included file that is there but cannot be read, as one without read permission: the
+// memory file system fails its open or its first read. (Call 1 opens the main file, 2 and 3
+// read its two lines, 4 opens the included file and 5 reads from it.)
+TEST(Include, FileThatCannotBeReadFails) {
+    struct Case {
+        const char* what;
+        std::uint64_t failingCall;
+        std::vector<std::string> configFiles;
+    };
+    const Case cases[] = {
+        {"the open", 4, {"config"}},
+        {"the first read", 5, {"config", "locked.cfg"}},
+    };
+    for (const Case& c : cases) {
+        platform::MemoryFileSystem fs;
+        fs.files["locked.cfg"] = "sysop Joe\n";
+        fs.failCall(c.failingCall);
+        auto loaded = testing::loadText(header + "include locked.cfg\n", fs);
+        EXPECT_EQ(loaded.status, LoadStatus::faulty) << c.what;
+        EXPECT_EQ(loaded.messages, "Error 1 (line 2): include locked.cfg\n" + faulty) << c.what;
+        EXPECT_EQ(loaded.config->configFiles, c.configFiles) << c.what;
+        EXPECT_FALSE(loaded.config->sysop) << c.what;
+    }
+}
+
 TEST(Include, BinaryFileIsReadAsLines) {
     std::string binary;
     for (int round = 0; round < 4; ++round) {
@@ -128,7 +154,7 @@ TEST(Include, BinaryFileIsReadAsLines) {
     EXPECT_EQ(loaded.config->sysop, "Joe");
 }
 
-// A directory and a file without read permission on the host's own file system.
+// A directory on the host's own file system.
 class HostInclude : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -139,8 +165,6 @@ class HostInclude : public ::testing::Test {
     }
     void TearDown() override {
         std::error_code ignored;
-        std::filesystem::permissions(directory_ / "locked.cfg", std::filesystem::perms::owner_all,
-                                     ignored);
         std::filesystem::remove_all(directory_, ignored);
     }
 
@@ -180,19 +204,6 @@ TEST_F(HostInclude, DirectoryFails) {
     auto loaded = loadMain(header + line + "\n");
     EXPECT_EQ(loaded.status, LoadStatus::faulty);
     EXPECT_EQ(loaded.messages, "Error 1 (line 2): " + line + "\n" + faulty);
-}
-
-TEST_F(HostInclude, FileWithoutReadPermissionFails) {
-    const std::string locked = write("locked.cfg", "sysop Joe\n");
-    std::filesystem::permissions(locked, std::filesystem::perms::none);
-    if (std::ifstream(locked)) {
-        GTEST_SKIP() << "this user reads files without read permission";
-    }
-    const std::string line = "include " + locked;
-    auto loaded = loadMain(header + line + "\n");
-    EXPECT_EQ(loaded.status, LoadStatus::faulty);
-    EXPECT_EQ(loaded.messages, "Error 1 (line 2): " + line + "\n" + faulty);
-    EXPECT_FALSE(loaded.config->sysop);
 }
 
 std::string describe(const NetAddress& address) {
