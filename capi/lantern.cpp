@@ -1,8 +1,8 @@
 #include "capi/lantern.h"
 
-#include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "common/text.h"
 #include "config/fields.h"
@@ -21,6 +22,22 @@
 namespace {
 
 using namespace lantern;
+
+// The kinds of the C interface are those of the field descriptions, in the same order.
+constexpr bool sameKind(lantern_kind kind, FieldKind described) {
+    return static_cast<int>(kind) == static_cast<int>(described);
+}
+static_assert(sameKind(LANTERN_KIND_TEXT, FieldKind::text) &&
+              sameKind(LANTERN_KIND_SECRET, FieldKind::secret) &&
+              sameKind(LANTERN_KIND_PATH, FieldKind::path) &&
+              sameKind(LANTERN_KIND_NUMBER, FieldKind::number) &&
+              sameKind(LANTERN_KIND_FLAG, FieldKind::flag) &&
+              sameKind(LANTERN_KIND_TRISTATE, FieldKind::triState) &&
+              sameKind(LANTERN_KIND_REFERENCE, FieldKind::reference) &&
+              sameKind(LANTERN_KIND_ADDRESS, FieldKind::address) &&
+              sameKind(LANTERN_KIND_BYTES, FieldKind::bytes) &&
+              sameKind(LANTERN_KIND_RECORD, FieldKind::record) &&
+              sameKind(LANTERN_KIND_TABLE, FieldKind::table));
 
 // A pointer to any described record.
 template <class Records>
@@ -34,7 +51,7 @@ using RecordPointer = RecordPointerOf<DescribedRecords>::type;
 }  // namespace
 
 struct lantern_record {
-    lantern_config* owner;
+    const lantern_config* owner;
     RecordPointer record;
 };
 
@@ -43,17 +60,18 @@ struct lantern_config {
     std::unique_ptr<Config> config;
     std::string messages;
     // The records handed out, made once each, so that a record handle lasts as long as this.
-    std::deque<lantern_record> records;
-    std::map<std::pair<std::size_t, const void*>, const lantern_record*> recordAt;
+    // Reading makes them, so they change under a const handle.
+    mutable std::deque<lantern_record> records;
+    mutable std::map<std::pair<std::size_t, const void*>, const lantern_record*> recordAt;
     // The one-character texts of group fields, by the field's address.
-    std::map<const char*, std::string> characterTexts;
+    mutable std::map<const char*, std::string> characterTexts;
 };
 
 namespace {
 
 // The handle of a record of this configuration.
 template <class Record>
-const lantern_record* recordOf(lantern_config& owner, const Record& record) {
+const lantern_record* recordOf(const lantern_config& owner, const Record& record) {
     const RecordPointer pointer{&record};
     const auto key = std::make_pair(pointer.index(), static_cast<const void*>(&record));
     const auto found = owner.recordAt.find(key);
@@ -144,7 +162,7 @@ lantern_status recordStatus(const lantern_config* config) {
 // The record that a reference names, through the table of Config it points into.
 lantern_status referenced(const lantern_record* from, std::string_view table, std::size_t position,
                           const lantern_record** target) {
-    lantern_config& owner = *from->owner;
+    const lantern_config& owner = *from->owner;
     if (table == "badArea") {
         *target = recordOf(owner, owner.config->badArea);
         return LANTERN_OK;
@@ -298,6 +316,9 @@ lantern_status lantern_load(FILE* messages, lantern_config** config) {
 
 lantern_status lantern_load_file(const char* path, FILE* messages, lantern_config** config) {
     if (path == nullptr) {
+        if (config != nullptr) {
+            *config = nullptr;
+        }
         return LANTERN_NULL_ARGUMENT;
     }
     return guarded([&] { return load(std::string(path), messages, config); });
@@ -332,9 +353,8 @@ lantern_status lantern_root(const lantern_config* config, const lantern_record**
     if (status != LANTERN_OK) {
         return status;
     }
-    auto& owner = const_cast<lantern_config&>(*config);  // the handles are kept beside the record
     return guarded([&] {
-        *record = recordOf(owner, *owner.config);
+        *record = recordOf(*config, *config->config);
         return LANTERN_OK;
     });
 }
@@ -652,7 +672,7 @@ lantern_status lantern_find_link(const lantern_config* config, const char* addre
         if (!found) {
             return LANTERN_NO_MATCH;
         }
-        *link = recordOf(const_cast<lantern_config&>(*config), record.links[*found]);
+        *link = recordOf(*config, record.links[*found]);
         return LANTERN_OK;
     });
 }
@@ -672,7 +692,7 @@ lantern_status lantern_find_area(const lantern_config* config, const char* name,
         if (found == nullptr) {
             return LANTERN_NO_MATCH;
         }
-        *area = recordOf(const_cast<lantern_config&>(*config), *found);
+        *area = recordOf(*config, *found);
         return LANTERN_OK;
     });
 }

@@ -11,7 +11,8 @@
  *
  * Records, texts and addresses handed out belong to the configuration: they stay valid until
  * lantern_free(). Passwords are returned as they are; keeping them from view is the caller's
- * task.
+ * task. A configuration is for one thread at a time, reading included: reading makes the
+ * record handles.
  */
 
 #include <stddef.h>
@@ -90,9 +91,9 @@ LANTERN_EXPORT const char* lantern_status_text(lantern_status status);
 /*
  * Loads the configuration that the tools find (the file named by LANTERN, c:\fido\config, or
  * config beside the named file), or the file at path. The loader's messages go to messages,
- * or, when it is null, are kept for lantern_messages(). *config receives a handle for every
- * status but LANTERN_NO_MEMORY and LANTERN_NULL_ARGUMENT; give it to lantern_free(). The
- * program never ends inside a load.
+ * or, when it is null, are kept for lantern_messages(). With LANTERN_OK, LANTERN_NOT_FOUND,
+ * LANTERN_NOT_OPENED and LANTERN_FAULTY, *config receives a handle to give to lantern_free();
+ * with any other status it is null. The program never ends inside a load.
  */
 LANTERN_EXPORT lantern_status lantern_load(FILE* messages, lantern_config** config);
 LANTERN_EXPORT lantern_status lantern_load_file(const char* path, FILE* messages,

@@ -310,12 +310,13 @@ static void errors(void) {
     CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_text(root, NULL, &text));
     CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_text(root, "name", NULL));
     CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_root(NULL, &root));
+    lantern_free(config);
     CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_load_file(NULL, NULL, &config));
+    CHECK(config == NULL);
     CHECK(lantern_field_count(NULL) == 0 && lantern_record_type(NULL) == NULL);
     CHECK(same_text(lantern_status_text(LANTERN_ABSENT), "the value was not given"));
     CHECK(
         same_text(lantern_status_text(LANTERN_FAULTY), "the configuration has faulty statements"));
-    lantern_free(config);
     lantern_free(NULL);
 }
 
