@@ -203,17 +203,18 @@ void setAreaDefaults(const Config& config, Area& area) {
     area.filePerm = -1;
 }
 
-// The digits of -lr and -lw, with the option's own two messages.
-int parseLevel(Statement& statement, std::int32_t& field, const char* missingMessage,
-               const char* wrongMessage) {
+// The digits of the option -lr or -lw, named in its messages.
+int parseLevel(Statement& statement, std::int32_t& field, const char* option) {
     const Argument word = statement.nextWord();
     if (!word) {
-        std::fprintf(statement.messages(), missingMessage, statement.lineNumber());
+        std::fprintf(statement.messages(), "Line %d: Number is missing after -%s in areaOptions!\n",
+                     statement.lineNumber(), option);
         return 1;
     }
     const std::optional<std::int32_t> value = decimalDigitsValue(*word);
     if (!value) {
-        std::fprintf(statement.messages(), wrongMessage, statement.lineNumber());
+        std::fprintf(statement.messages(), "Line %d: Number is wrong after -%s in areaOptions!\n",
+                     statement.lineNumber(), option);
         return 1;
     }
     field = *value;
@@ -360,13 +361,11 @@ int reportUnknownOption(Statement& statement) {
 }
 
 int parseReadLevel(Statement& statement, std::int32_t& field) {
-    return parseLevel(statement, field, "Line %d: Number is missing after -lr in areaOptions!\n",
-                      "Line %d: Number is wrong after -lr in areaOptions!\n");
+    return parseLevel(statement, field, "lr");
 }
 
 int parseWriteLevel(Statement& statement, std::int32_t& field) {
-    return parseLevel(statement, field, "Line %d: Number is missing after -lw in areaOptions!\n",
-                      "Line %d: Number is wrong after -lw in areaOptions!\n");
+    return parseLevel(statement, field, "lw");
 }
 
 int parseWordArgument(Statement& statement, Text& field) {

@@ -41,10 +41,10 @@ BoundHandler bindHandler(T Record::*member, Handler handler) {
 }
 
 struct Keyword {
-    Keyword(std::string_view name, Handler handler, bool secret = false)
-        : name(name), handler(std::move(handler)), secret(secret) {}
-    Keyword(std::string_view name, BoundHandler bound, bool secret = false)
-        : name(name), handler(std::move(bound.handler)), secret(secret), field(bound.field) {}
+    Keyword(std::string_view keyword, Handler reader, bool isSecret = false)
+        : name(keyword), handler(std::move(reader)), secret(isSecret) {}
+    Keyword(std::string_view keyword, BoundHandler bound, bool isSecret = false)
+        : name(keyword), handler(std::move(bound.handler)), secret(isSecret), field(bound.field) {}
 
     std::string_view name;  // as the table writes it; matched without regard to case
     Handler handler;

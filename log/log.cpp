@@ -17,8 +17,10 @@ constexpr std::array<const char*, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "Ma
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::string headerLine(const platform::LocalTime& time, const std::string& title) {
-    return formatted("----------  %3s %02u %3s %02u, %s\n", weekdayNames.at(time.weekday),
-                     static_cast<unsigned>(time.day), monthNames.at(time.month),
+    return formatted("----------  %3s %02u %3s %02u, %s\n",
+                     weekdayNames.at(static_cast<std::size_t>(time.weekday)),
+                     static_cast<unsigned>(time.day),
+                     monthNames.at(static_cast<std::size_t>(time.month)),
                      static_cast<unsigned>(time.year % 100), title.c_str());
 }
 

@@ -112,7 +112,7 @@ class HostFile final : public File {
         if (feed == nullptr) {
             return std::nullopt;
         }
-        const std::size_t length = static_cast<const char*>(feed) - start + 1;
+        const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
         start_ += length;
         return std::string_view(start, length);
     }
