@@ -43,7 +43,7 @@ std::string nodeLines(const Sandbox& sandbox) {
     const std::string dir = sandbox.dir();
     return "NetArea netmail " + dir +
            "netmail -$ -p2:123/456.0\n"
-           "NetArea netpass -0 -p2:123/456.0\n"
+           "NetArea netpass netpass -0 -p2:123/456.0\n"
            "DupeArea dupes " +
            dir +
            "dupes -p2:123/456.0\n"
@@ -52,13 +52,20 @@ std::string nodeLines(const Sandbox& sandbox) {
            "bad -p2:123/456.0\n"
            "EchoArea test.area c:\\msg\\test -$ -$n\"Local chat\" -$gA -$d30 -$m500 "
            "-p2:123/456.0\n"
-           "EchoArea pass.through -0 -$n\"Just passing\" -$gB -p2:123/456.7\n"
+           "EchoArea pass.through pass.through -0 -$n\"Just passing\" -$gB -p2:123/456.7\n"
            "EchoArea plain.msg " +
            dir +
            "plain -p2:123/456.0\n"
            "LocalArea local.jam " +
-           dir + "lj -$d31 -p2:123/456.0\n";
+           dir + "lj -p2:123/456.0\n";
 }
+
+// The Squish area list has no word for a Jam base.
+const std::string jamWarnings =
+    "lantern2squish: area bad: written as a *.msg area, as a Squish area list cannot express a "
+    "Jam base\n"
+    "lantern2squish: area local.jam: written as a *.msg area, as a Squish area list cannot "
+    "express a Jam base\n";
 
 class Lantern2squishTest : public ::testing::Test {
   protected:
@@ -80,7 +87,7 @@ TEST_F(Lantern2squishTest, WritesEveryAreaInOrderInPlaceOfAPreviousOutput) {
     const ToolRun run = generate({"squish.cfg"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, generating("squish.cfg"));
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, jamWarnings);
     EXPECT_EQ(sandbox_.read("squish.cfg"), nodeLines(sandbox_));
 }
 
@@ -92,7 +99,7 @@ TEST_F(Lantern2squishTest, AppendsTheAreasToACopyOfTheDefaults) {
     const ToolRun run = generate({"squish.cfg", "default.cfg", "ignored"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, generating("squish.cfg"));
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, jamWarnings);
     EXPECT_EQ(sandbox_.read("squish.cfg"), defaults + nodeLines(sandbox_));
     EXPECT_EQ(sandbox_.read("default.cfg"), defaults);
 }
@@ -147,10 +154,10 @@ TEST_F(Lantern2squishTest, AnAreaBeforeTheFirstAddressTakesTheMainAddress) {
                    "msgbasedir passthrough\nechoarea early passthrough\naddress 1:2/3\n"
                    "address 1:2/3.1\n");
     ASSERT_EQ(generate({"squish.cfg"}).status, 0);
-    EXPECT_EQ(sandbox_.read("squish.cfg"), "EchoArea early -0 -p1:2/3.0\n");
+    EXPECT_EQ(sandbox_.read("squish.cfg"), "EchoArea early early -0 -p1:2/3.0\n");
     sandbox_.write("config", "msgbasedir passthrough\nechoarea early passthrough\n");
     ASSERT_EQ(generate({"squish.cfg"}).status, 0);
-    EXPECT_EQ(sandbox_.read("squish.cfg"), "EchoArea early -0\n");
+    EXPECT_EQ(sandbox_.read("squish.cfg"), "EchoArea early early -0\n");
 }
 
 TEST_F(Lantern2squishTest, DosPathsAreMapped) {

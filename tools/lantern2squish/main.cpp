@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     const lantern::StartedOutput started =
         lantern::startOutput(fileSystem, outputName, defaultsName, stdout, stderr);
     int status = started.failed ? writeFailedStatus : 0;
-    if (started.writeAreas &&
-        lantern::writeSquishAreas(fileSystem, *config, outputName, started.mode, stdout) != 0) {
+    if (started.writeAreas && lantern::writeSquishAreas(fileSystem, *config, outputName,
+                                                        started.mode, stdout, stderr) != 0) {
         status = writeFailedStatus;
     }
     lantern::freeConfig(std::move(config));
