@@ -34,8 +34,8 @@ bool hasNoMessageBase(const Area& area) {
 }
 
 // The Squish tosser and the readers of its area lists take the third word as the path and
-// every "-$" option as a switch to a Squish base. A passthrough area never gets a base, so its
-// name, unique among the areas, stands in as its path.
+// every "-$" option as a switch to a Squish base. No base is ever made for a passthrough
+// area, so its name stands in as a path that nothing uses.
 void appendMessageBase(std::string& line, const Area& area) {
     line += ' ';
     if (hasNoMessageBase(area)) {
