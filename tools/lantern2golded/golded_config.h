@@ -14,10 +14,11 @@ enum class GoldedAreaKind { echo, net, local };
 // Writes, unless areasOnly, the user name and the node's addresses, then an "areadef" line for
 // every netmail area, the dupe and the bad area, every echo area and every local area that
 // has a message base, opening the output with mode. Returns 0, or 1 after "Could not write"
-// on messages when the output does not open or a write to it fails.
+// on messages when the output does not open or a write to it fails. Once the lines are
+// written, each area that GoldED would cut or leave without its group is reported on warnings.
 int writeGoldedConfig(platform::FileSystem& fileSystem, const Config& config,
                       const std::string& outputName, bool areasOnly, platform::OpenMode mode,
-                      std::FILE* messages);
+                      std::FILE* messages, std::FILE* warnings);
 
 // Writes the line of one area that has a message base; false when the write failed.
 bool writeAreaDef(platform::File& output, const Config& config, const Area& area,

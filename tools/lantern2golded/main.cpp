@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         lantern::startOutput(fileSystem, outputName, defaultsName, stdout, stderr);
     int status = started.failed ? writeFailedStatus : 0;
     if (started.writeAreas && lantern::writeGoldedConfig(fileSystem, *config, outputName, areasOnly,
-                                                         started.mode, stdout) != 0) {
+                                                         started.mode, stdout, stderr) != 0) {
         status = writeFailedStatus;
     }
     lantern::freeConfig(std::move(config));

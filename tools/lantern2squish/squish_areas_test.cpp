@@ -285,9 +285,10 @@ TEST(SquishAreas, UndefinedDupeAndBadAreasGetNoLine) {
 }
 
 TEST(SquishAreas, EveryFailingCallIsReported) {
+    // Warnings come only with a complete output.
     const Config config = tables();
     platform::MemoryFileSystem clean;
-    run(clean, config);
+    EXPECT_EQ(run(clean, config).warnings, jamWarning("local1"));
     const std::string complete = clean.files["out"];
     for (std::uint64_t failing = 1;; ++failing) {
         platform::MemoryFileSystem fs;
@@ -300,6 +301,7 @@ TEST(SquishAreas, EveryFailingCallIsReported) {
         }
         EXPECT_EQ(done.result, 1) << failing;
         EXPECT_EQ(done.messages, "Could not write out\n") << failing;
+        EXPECT_EQ(done.warnings, "") << failing;
         EXPECT_EQ(complete.compare(0, fs.files["out"].size(), fs.files["out"]), 0) << failing;
     }
 }
