@@ -97,10 +97,12 @@ class HistSweepCrash : public ::testing::Test {
         std::istringstream trace(sandbox_->read("trace"));
         std::set<std::string> calls;
         for (std::string line; std::getline(trace, line);) {
+            // Each line starts with the process id, padded with blanks to a width of its own.
+            const std::size_t name = line.find_first_not_of(' ', line.find(' '));
             const std::size_t parenthesis = line.find('(');
-            const std::size_t space = line.find(' ');
-            if (parenthesis != std::string::npos && line.find("resumed>") == std::string::npos) {
-                calls.insert(line.substr(space + 1, parenthesis - space - 1));
+            if (name < parenthesis && parenthesis != std::string::npos &&
+                line.find("resumed>") == std::string::npos) {
+                calls.insert(line.substr(name, parenthesis - name));
             }
         }
         return calls;
