@@ -109,6 +109,10 @@ int writeGoldedConfig(platform::FileSystem& fileSystem, const Config& config,
     return 0;
 }
 
+bool writeGoldedConfig(platform::File& output, const Config& config, bool areasOnly) {
+    return writeEverything(output, config, areasOnly);
+}
+
 bool writeAreaDef(platform::File& output, const Config& config, const Area& area,
                   GoldedAreaKind kind) {
     return output.write(areaDefLine(config, area, kind));

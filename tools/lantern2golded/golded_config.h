@@ -19,6 +19,9 @@ int writeGoldedConfig(platform::FileSystem& fileSystem, const Config& config,
                       const std::string& outputName, bool areasOnly, platform::OpenMode mode,
                       std::FILE* messages);
 
+// The same into an open output; false at the first write that failed.
+bool writeGoldedConfig(platform::File& output, const Config& config, bool areasOnly);
+
 // Writes the line of one area that has a message base; false when the write failed.
 bool writeAreaDef(platform::File& output, const Config& config, const Area& area,
                   GoldedAreaKind kind);

@@ -105,6 +105,10 @@ int writeSquishAreas(platform::FileSystem& fileSystem, const Config& config,
     return 0;
 }
 
+bool writeSquishAreas(platform::File& output, const Config& config) {
+    return writeAllAreas(output, config);
+}
+
 bool writeSquishArea(platform::File& output, const Config& config, const Area& area,
                      SquishAreaKind kind) {
     return output.write(squishAreaLine(config, area, kind));

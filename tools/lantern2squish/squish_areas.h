@@ -17,6 +17,9 @@ enum class SquishAreaKind { net, dupe, bad, echo, local };
 int writeSquishAreas(platform::FileSystem& fileSystem, const Config& config,
                      const std::string& outputName, platform::OpenMode mode, std::FILE* messages);
 
+// The same into an open output; false at the first write that failed.
+bool writeSquishAreas(platform::File& output, const Config& config);
+
 // Writes the line of one area; false when the write failed.
 bool writeSquishArea(platform::File& output, const Config& config, const Area& area,
                      SquishAreaKind kind);
