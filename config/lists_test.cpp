@@ -1,6 +1,7 @@
 #include "config/lists.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,21 @@ TEST(Include, FilesThatDoNotOpenFailWithOnlyTheSummary) {
     }
 }
 
+// Each file of the chain includes the next; the main file lies at depth 0.
+TEST(Include, AChainDeeperThanTheLimitIsCutWithAWarning) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int depth = 1; depth <= 70; ++depth) {
+        files.emplace_back(std::to_string(depth) + ".cfg",
+                           "\ninclude " + std::to_string(depth + 1) + ".cfg\n");
+    }
+    auto loaded = load("include 1.cfg\n", files);
+    EXPECT_EQ(loaded.status, LoadStatus::loaded);
+    EXPECT_EQ(loaded.messages,
+              "Line 2: WARNING: include of file 65.cfg nested deeper than 64 levels skipped!\n");
+    EXPECT_EQ(loaded.config->configFiles.size(), 65u);
+    EXPECT_EQ(loaded.config->configFiles.back(), "64.cfg");
+}
+
 TEST(Include, BinaryFileIsReadAsLines) {
     std::string binary;
     for (int round = 0; round < 4; ++round) {
@@ -180,6 +196,18 @@ TEST_F(HostInclude, DirectoryFails) {
     auto loaded = loadMain(header + line + "\n");
     EXPECT_EQ(loaded.status, LoadStatus::faulty);
     EXPECT_EQ(loaded.messages, "Error 1 (line 2): " + line + "\n" + faulty);
+}
+
+// Neither could be read to an end: one waits for a writer, the other never ends.
+TEST_F(HostInclude, APipeOrADeviceIsNotReadAndFails) {
+    const std::string pipe = (directory_ / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& name : {pipe, std::string("/dev/zero")}) {
+        const std::string line = "include " + name;
+        auto loaded = loadMain(header + line + "\n");
+        EXPECT_EQ(loaded.status, LoadStatus::faulty);
+        EXPECT_EQ(loaded.messages, "Error 1 (line 2): " + line + "\n" + faulty);
+    }
 }
 
 TEST_F(HostInclude, FileWithoutReadPermissionFails) {

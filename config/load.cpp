@@ -11,8 +11,9 @@ namespace {
 
 constexpr const char* defaultDirectory = "c:\\fido\\";
 
+// A directory, a pipe or a device at a candidate's name is passed over like a missing file.
 bool opens(platform::FileSystem& fileSystem, const std::string& path) {
-    return fileSystem.open(path, platform::OpenMode::read) != nullptr;
+    return fileSystem.open(path, platform::OpenMode::readRegular) != nullptr;
 }
 
 }  // namespace
@@ -37,23 +38,31 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
 }
 
 LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
-    std::unique_ptr<platform::File> file = options.fileSystem->open(path, platform::OpenMode::read);
+    std::unique_ptr<platform::File> file = options.fileSystem->open(path, options.mainFileMode);
     if (!file) {
         std::fprintf(options.messages, "Could not find config-file!\n");
         return {};
     }
+    return readConfiguration(path, *file, options);
+}
+
+LoadResult readConfiguration(const std::string& name, platform::File& file,
+                             const LoadOptions& options) {
     auto config = std::make_unique<Config>();
-    config->configFiles.push_back(path);
+    config->configFiles.push_back(name);
 
     ConfigReader reader(options.messages, *options.fileSystem);
     reader.onUnknownKeyword(options.onUnknownKeyword);
-    reader.readConfigFile(path, *file, *config);
+    reader.readConfigFile(name, file, *config);
+    // Part of a file is no configuration, whatever the part holds.
+    if (reader.readFailed()) {
+        return {LoadStatus::unreadable, nullptr};
+    }
     if (reader.errorFlag()) {
         std::fprintf(options.messages, "Please correct above error(s) first!\n");
         std::fflush(options.messages);
         return {LoadStatus::faulty, std::move(config)};
     }
-    file.reset();
     resolveCarbonAreas(*config, options.messages);
     if (!config->msgBaseDir) {
         std::fprintf(options.messages, "Warning: No msgBaseDir specified in config file!\n");

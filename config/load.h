@@ -18,12 +18,15 @@ struct LoadOptions {
     std::FILE* messages = stdout;
     platform::FileSystem* fileSystem = &platform::hostFileSystem();
     UnknownKeywordHandler onUnknownKeyword;
+    // How the main file is opened: a file named on purpose may be a pipe.
+    platform::OpenMode mainFileMode = platform::OpenMode::readRegular;
 };
 
 enum class LoadStatus {
-    loaded,     // the record is complete
-    notOpened,  // the file did not open; no record
-    faulty,     // statements failed; the record holds what was read
+    loaded,      // the record is complete
+    notOpened,   // the file did not open; no record
+    faulty,      // statements failed; the record holds what was read
+    unreadable,  // a file could not be read to its end; no record
 };
 
 struct LoadResult {
@@ -32,15 +35,20 @@ struct LoadResult {
 };
 
 // The configuration file to read: the file the variable names, the default file, or the file
-// fileName beside the one the variable names; nothing when none of them opens.
+// fileName beside the one the variable names; nothing when none of them opens as a regular
+// file.
 std::optional<std::string> findConfigFile(const char* variable, const char* fileName,
                                           platform::FileSystem& fileSystem);
 
 // Reads path as the main configuration file, with all its messages.
 LoadResult readConfiguration(const std::string& path, const LoadOptions& options);
 
+// Reads an open file (standard input, for one) as the main configuration file called name.
+LoadResult readConfiguration(const std::string& name, platform::File& file,
+                             const LoadOptions& options);
+
 // Locates (unless path is given), reads and checks the configuration like loadConfig(), with
-// the given options.
+// the given options. Nothing when the file did not open or could not be read.
 std::unique_ptr<Config> loadConfig(const LoadOptions& options,
                                    const std::optional<std::string>& path = std::nullopt);
 

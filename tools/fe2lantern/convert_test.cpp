@@ -100,7 +100,7 @@ TEST(ConvertFastEchoFile, LeavesAnEmptyOutputForAFileThatIsNotFastEcho146) {
 }
 
 // Whatever call fails, the run ends with the status that belongs to its message, never with
-// success.
+// success, unless the failure came after the whole text was in place (the directory's sync).
 TEST(ConvertFastEchoFile, ReportsEveryFailingCall) {
     const std::string input = smallFixture().build();
     platform::MemoryFileSystem clean;
@@ -118,11 +118,18 @@ TEST(ConvertFastEchoFile, ReportsEveryFailingCall) {
         fileSystem.files["fastecho.cfg"] = input;
         fileSystem.failCall(call);
         const ConversionRun run = convert(fileSystem, "fastecho.cfg");
+        if (run.status == exitConverted) {
+            EXPECT_EQ(run.errors, "") << call;
+            EXPECT_EQ(fileSystem.files["vrk_temp.cfg"], clean.files["vrk_temp.cfg"]) << call;
+            continue;
+        }
         ASSERT_TRUE(statusOfMessage.contains(run.errors)) << call << ": " << run.errors;
         EXPECT_EQ(run.status, statusOfMessage.at(run.errors)) << call;
         seen.insert(run.errors);
         if (run.status == exitNotFastEcho) {
             EXPECT_EQ(fileSystem.files["vrk_temp.cfg"], "") << call;
+        } else if (run.status != exitConverted) {
+            EXPECT_EQ(fileSystem.files.size(), 1u) << call;
         }
     }
     EXPECT_EQ(seen.size(), statusOfMessage.size());

@@ -177,15 +177,14 @@ void reportArea(const Area& area, std::FILE* warnings) {
     }
 }
 
-// What GoldED would read otherwise than the configuration means.
+}  // namespace
+
 void reportAreas(const Config& config, std::FILE* warnings) {
     visitAreas(config, [&](const Area& area, GoldedAreaKind) {
         reportArea(area, warnings);
         return true;
     });
 }
-
-}  // namespace
 
 int writeGoldedConfig(platform::FileSystem& fileSystem, const Config& config,
                       const std::string& outputName, bool areasOnly, platform::OpenMode mode,
@@ -198,6 +197,10 @@ int writeGoldedConfig(platform::FileSystem& fileSystem, const Config& config,
     }
     reportAreas(config, warnings);
     return 0;
+}
+
+bool writeGoldedConfig(platform::File& output, const Config& config, bool areasOnly) {
+    return writeEverything(output, config, areasOnly);
 }
 
 bool writeAreaDef(platform::File& output, const Config& config, const Area& area,

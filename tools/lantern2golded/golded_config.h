@@ -20,6 +20,12 @@ int writeGoldedConfig(platform::FileSystem& fileSystem, const Config& config,
                       const std::string& outputName, bool areasOnly, platform::OpenMode mode,
                       std::FILE* messages, std::FILE* warnings);
 
+// The same into an open output; false at the first write that failed.
+bool writeGoldedConfig(platform::File& output, const Config& config, bool areasOnly);
+
+// Reports each area that GoldED would cut or leave without its group on warnings.
+void reportAreas(const Config& config, std::FILE* warnings);
+
 // Writes the line of one area that has a message base; false when the write failed.
 bool writeAreaDef(platform::File& output, const Config& config, const Area& area,
                   GoldedAreaKind kind);

@@ -57,9 +57,13 @@ int main(int argc, char** argv) {
     const lantern::StartedOutput started =
         lantern::startOutput(fileSystem, outputName, defaultsName, stdout, stderr);
     int status = started.failed ? writeFailedStatus : 0;
-    if (started.writeAreas && lantern::writeGoldedConfig(fileSystem, *config, outputName, areasOnly,
-                                                         started.mode, stdout, stderr) != 0) {
-        status = writeFailedStatus;
+    if (started.output) {
+        const bool written = lantern::writeGoldedConfig(started.output->file(), *config, areasOnly);
+        if (lantern::finishOutput(*started.output, written, outputName, stdout)) {
+            lantern::reportAreas(*config, stderr);
+        } else {
+            status = writeFailedStatus;
+        }
     }
     lantern::freeConfig(std::move(config));
     return status;

@@ -48,9 +48,13 @@ int main(int argc, char** argv) {
     const lantern::StartedOutput started =
         lantern::startOutput(fileSystem, outputName, defaultsName, stdout, stderr);
     int status = started.failed ? writeFailedStatus : 0;
-    if (started.writeAreas && lantern::writeSquishAreas(fileSystem, *config, outputName,
-                                                        started.mode, stdout, stderr) != 0) {
-        status = writeFailedStatus;
+    if (started.output) {
+        const bool written = lantern::writeSquishAreas(started.output->file(), *config);
+        if (lantern::finishOutput(*started.output, written, outputName, stdout)) {
+            lantern::reportJamAreas(*config, stderr);
+        } else {
+            status = writeFailedStatus;
+        }
     }
     lantern::freeConfig(std::move(config));
     return status;

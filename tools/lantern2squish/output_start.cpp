@@ -1,46 +1,45 @@
 #include "tools/lantern2squish/output_start.h"
 
+#include <utility>
+
 #include "tools/lantern2squish/defaults_copy.h"
 
 namespace lantern {
 
 namespace {
 
+void reportNotWritten(const std::string& outputName, std::FILE* out) {
+    std::fprintf(out, "Could not write %s\n", outputName.c_str());
+}
+
 StartedOutput startFromDefaults(platform::FileSystem& fileSystem, const std::string& outputName,
                                 const std::string& defaultsName, std::FILE* out,
                                 std::FILE* errors) {
-    switch (copyDefaultsFile(fileSystem, outputName, defaultsName, errors)) {
+    DefaultsCopy copy = copyDefaultsFile(fileSystem, outputName, defaultsName, errors);
+    switch (copy.result) {
         case copyDone:
-            return {};
+            return {.output = std::move(copy.output)};
         case copyOutputNotCreated:
-            // The append that follows fails too as a rule, and says so.
-            return {.failed = true};
         case copyWriteFailed:
-            std::fprintf(out, "Could not write %s\n", outputName.c_str());
-            return {.failed = true, .writeAreas = false};
+            reportNotWritten(outputName, out);
+            break;
         case copyDefaultsNotOpened:
         case copySameFile:
         case copyReadFailed:
             break;
     }
-    return {.failed = true, .writeAreas = false};
+    return {.failed = true, .output = nullptr};
 }
 
-StartedOutput startFromNothing(platform::FileSystem& fileSystem, const std::string& outputName) {
-    switch (fileSystem.fileKind(outputName)) {
-        case platform::FileKind::regular:
-            if (fileSystem.remove(outputName)) {
-                return {};
-            }
-            // A file that stays would otherwise get every area a second time.
-            return {.mode = platform::OpenMode::write};
-        case platform::FileKind::other:
-            return {.mode = platform::OpenMode::write};
-        case platform::FileKind::missing:
-        case platform::FileKind::directory:
-            break;
+StartedOutput startFromNothing(platform::FileSystem& fileSystem, const std::string& outputName,
+                               std::FILE* out) {
+    std::unique_ptr<platform::ReplacedFile> output =
+        platform::ReplacedFile::open(fileSystem, outputName);
+    if (!output) {
+        reportNotWritten(outputName, out);
+        return {.failed = true, .output = nullptr};
     }
-    return {};
+    return {.output = std::move(output)};
 }
 
 }  // namespace
@@ -51,7 +50,16 @@ StartedOutput startOutput(platform::FileSystem& fileSystem, const std::string& o
     if (defaultsName) {
         return startFromDefaults(fileSystem, outputName, *defaultsName, out, errors);
     }
-    return startFromNothing(fileSystem, outputName);
+    return startFromNothing(fileSystem, outputName, out);
+}
+
+bool finishOutput(platform::ReplacedFile& output, bool written, const std::string& outputName,
+                  std::FILE* out) {
+    if (!written || !output.commit()) {
+        reportNotWritten(outputName, out);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace lantern

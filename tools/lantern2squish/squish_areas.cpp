@@ -124,6 +124,8 @@ bool writeAllAreas(platform::File& output, const Config& config) {
     });
 }
 
+}  // namespace
+
 void reportJamAreas(const Config& config, std::FILE* warnings) {
     visitAreas(config, [&](const Area& area, SquishAreaKind) {
         if (isJamArea(area)) {
@@ -136,8 +138,6 @@ void reportJamAreas(const Config& config, std::FILE* warnings) {
     });
 }
 
-}  // namespace
-
 int writeSquishAreas(platform::FileSystem& fileSystem, const Config& config,
                      const std::string& outputName, platform::OpenMode mode, std::FILE* messages,
                      std::FILE* warnings) {
@@ -149,6 +149,10 @@ int writeSquishAreas(platform::FileSystem& fileSystem, const Config& config,
     }
     reportJamAreas(config, warnings);
     return 0;
+}
+
+bool writeSquishAreas(platform::File& output, const Config& config) {
+    return writeAllAreas(output, config);
 }
 
 bool writeSquishArea(platform::File& output, const Config& config, const Area& area,

@@ -20,6 +20,12 @@ int writeSquishAreas(platform::FileSystem& fileSystem, const Config& config,
                      const std::string& outputName, platform::OpenMode mode, std::FILE* messages,
                      std::FILE* warnings);
 
+// The same into an open output; false at the first write that failed.
+bool writeSquishAreas(platform::File& output, const Config& config);
+
+// Reports each Jam area, which such a list can only give as a *.msg area, on warnings.
+void reportJamAreas(const Config& config, std::FILE* warnings);
+
 // Writes the line of one area; false when the write failed.
 bool writeSquishArea(platform::File& output, const Config& config, const Area& area,
                      SquishAreaKind kind);

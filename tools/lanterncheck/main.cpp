@@ -27,7 +27,7 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             arguments.json = true;
         } else if (std::strcmp(argv[i], "--show-secrets") == 0) {
             arguments.showSecrets = true;
-        } else if (argv[i][0] == '-' || arguments.file) {
+        } else if ((argv[i][0] == '-' && argv[i][1] != '\0') || arguments.file) {
             return std::nullopt;
         } else {
             arguments.file = argv[i];
@@ -43,6 +43,18 @@ void suggestKeyword(const std::string& file, int lineNumber, std::string_view ke
     }
 }
 
+// FILE may be standard input ("-") or a pipe, given on purpose; a located file must be regular.
+std::unique_ptr<lantern::Config> load(const std::optional<std::string>& file,
+                                      lantern::LoadOptions options) {
+    if (file == "-") {
+        lantern::LoadResult result =
+            lantern::readConfiguration(*file, *lantern::platform::standardInput(), options);
+        return result.status == lantern::LoadStatus::loaded ? std::move(result.config) : nullptr;
+    }
+    options.mainFileMode = lantern::platform::OpenMode::readRegularOrPipe;
+    return lantern::loadConfig(options, file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +67,7 @@ int main(int argc, char** argv) {
     // In JSON mode standard output carries the document and nothing else.
     options.messages = arguments->json ? stderr : stdout;
     options.onUnknownKeyword = suggestKeyword;
-    std::unique_ptr<lantern::Config> config = lantern::loadConfig(options, arguments->file);
+    std::unique_ptr<lantern::Config> config = load(arguments->file, options);
     if (!config) {
         return 1;
     }
