@@ -4,9 +4,11 @@
 // configuration (and for tests); loadConfig() in config.h builds on it.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "config/reader.h"
@@ -18,6 +20,9 @@ struct LoadOptions {
     std::FILE* messages = stdout;
     platform::FileSystem* fileSystem = &platform::hostFileSystem();
     UnknownKeywordHandler onUnknownKeyword;
+    // Called when no configuration file was found, with the candidates that were tried, after
+    // the message and before the program ends.
+    std::function<void(const std::vector<std::string>& tried)> onNoConfigFile;
 };
 
 enum class LoadStatus {
@@ -30,6 +35,9 @@ struct LoadResult {
     LoadStatus status = LoadStatus::notOpened;
     std::unique_ptr<Config> config;
 };
+
+// The names findConfigFile() tries, in its order.
+std::vector<std::string> configFileCandidates(const char* variable, const char* fileName);
 
 // The configuration file to read: the file the variable names, the default file, or the file
 // fileName beside the one the variable names; nothing when none of them opens.
