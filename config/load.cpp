@@ -18,8 +18,7 @@ bool opens(platform::FileSystem& fileSystem, const std::string& path) {
 
 }  // namespace
 
-std::optional<std::string> findConfigFile(const char* variable, const char* fileName,
-                                          platform::FileSystem& fileSystem) {
+std::vector<std::string> configFileCandidates(const char* variable, const char* fileName) {
     const std::optional<std::string> named = platform::environmentVariable(variable);
     std::vector<std::string> candidates;
     if (named) {
@@ -29,7 +28,12 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
     if (named && named->find('\\') != std::string::npos) {
         candidates.push_back(named->substr(0, named->rfind('\\') + 1) + fileName);
     }
-    for (const std::string& candidate : candidates) {
+    return candidates;
+}
+
+std::optional<std::string> findConfigFile(const char* variable, const char* fileName,
+                                          platform::FileSystem& fileSystem) {
+    for (const std::string& candidate : configFileCandidates(variable, fileName)) {
         if (opens(fileSystem, candidate)) {
             return candidate;
         }
@@ -76,6 +80,10 @@ std::unique_ptr<Config> loadConfig(const LoadOptions& options,
         path ? path : findConfigFile("LANTERN", "config", *options.fileSystem);
     if (!located) {
         std::fprintf(options.messages, "Could not find Config-file\n");
+        if (options.onNoConfigFile) {
+            std::fflush(options.messages);
+            options.onNoConfigFile(configFileCandidates("LANTERN", "config"));
+        }
         std::exit(1);
     }
     LoadResult result = readConfiguration(*located, options);

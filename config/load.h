@@ -4,9 +4,11 @@
 // configuration (and for tests); loadConfig() in config.h builds on it.
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "config/config.h"
 #include "config/reader.h"
@@ -20,6 +22,9 @@ struct LoadOptions {
     UnknownKeywordHandler onUnknownKeyword;
     // How the main file is opened: a file named on purpose may be a pipe.
     platform::OpenMode mainFileMode = platform::OpenMode::readRegular;
+    // Called when no configuration file was found, with the candidates that were tried, after
+    // the message and before the program ends.
+    std::function<void(const std::vector<std::string>& tried)> onNoConfigFile;
 };
 
 enum class LoadStatus {
@@ -33,6 +38,9 @@ struct LoadResult {
     LoadStatus status = LoadStatus::notOpened;
     std::unique_ptr<Config> config;
 };
+
+// The names findConfigFile() tries, in its order.
+std::vector<std::string> configFileCandidates(const char* variable, const char* fileName);
 
 // The configuration file to read: the file the variable names, the default file, or the file
 // fileName beside the one the variable names; nothing when none of them opens as a regular

@@ -170,5 +170,18 @@ TEST(FindConfigFile, PassesOverADirectory) {
     unsetenv("LANTERN");
 }
 
+TEST(ConfigFileCandidates, AreTheNamesInTheirOrder) {
+    setenv("LANTERN", "d:\\net\\lantern.cfg", 1);
+    EXPECT_EQ(
+        configFileCandidates("LANTERN", "config"),
+        (std::vector<std::string>{"d:\\net\\lantern.cfg", "c:\\fido\\config", "d:\\net\\config"}));
+    setenv("LANTERN", "/srv/lantern.cfg", 1);
+    EXPECT_EQ(configFileCandidates("LANTERN", "config"),
+              (std::vector<std::string>{"/srv/lantern.cfg", "c:\\fido\\config"}));
+    unsetenv("LANTERN");
+    EXPECT_EQ(configFileCandidates("LANTERN", "config"),
+              std::vector<std::string>{"c:\\fido\\config"});
+}
+
 }  // namespace
 }  // namespace lantern

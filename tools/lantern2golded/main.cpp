@@ -10,6 +10,7 @@
 
 #include "config/config.h"
 #include "tools/lantern2golded/golded_config.h"
+#include "tools/lantern2golded/help.h"
 #include "tools/lantern2squish/output_start.h"
 
 namespace {
@@ -34,6 +35,10 @@ bool isAreasOnlyFlag(std::string_view argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status =
+            lantern::cli::answerStandardOption(argc, argv, lantern::lantern2goldedHelp)) {
+        return *status;
+    }
     std::printf("lantern2golded\n");
     std::printf("------------\n");
     const bool areasOnly = argc > 1 && isAreasOnlyFlag(argv[1]);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "config/config.h"
+#include "tools/lantern2squish/help.h"
 #include "tools/lantern2squish/output_start.h"
 #include "tools/lantern2squish/squish_areas.h"
 
@@ -27,6 +28,10 @@ void printUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const std::optional<int> status =
+            lantern::cli::answerStandardOption(argc, argv, lantern::lantern2squishHelp)) {
+        return *status;
+    }
     std::printf("lantern2squish\n");
     std::printf("------------\n");
     if (argc < 2) {
