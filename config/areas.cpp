@@ -98,7 +98,7 @@ int parseUseAkaOption(Statement& line, Area& area) {
                      line.lineNumber());
         return 1;
     }
-    area.useAka = findOurAka(line.config, *word);
+    area.useAka = findOurAka(line, *word);
     if (!area.useAka) {
         std::fprintf(line.messages(), "Line %d: %s not found as address.\n", line.lineNumber(),
                      std::string(*word).c_str());

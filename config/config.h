@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "common/address.h"
-#include "config/address_index.h"
-#include "config/link_area_settings.h"
 
 namespace lantern {
 
@@ -301,12 +299,6 @@ struct Config {
     Text fileLDescString;
     std::vector<Nodelist> nodelists;
     Text fidoUserList;
-
-    // Lookup indexes of links and of our addresses by address (not part of the file's content).
-    mutable AddressIndex linkIndex;
-    mutable AddressIndex ourAkaIndex;
-    // The links' settings for area links, side by side (not part of the file's content).
-    mutable LinkAreaSettingsTable linkAreaSettings;
 };
 
 // Locates, reads and checks the configuration. Ends the program with status 1 when no file is

@@ -37,7 +37,7 @@ int parseUseAkaOption(Statement& line, FileArea& area) {
     if (!word) {
         return 1;
     }
-    area.useAka = findOurAka(line.config, *word);
+    area.useAka = findOurAka(line, *word);
     return area.useAka ? 0 : 1;
 }
 

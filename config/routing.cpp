@@ -89,7 +89,7 @@ int readRoute(Statement& statement, std::vector<Route>& table) {
         } else if (!isAddressLike(*word)) {
             continue;
         } else if (!current.target && current.routeVia == routeViaNone) {
-            current.target = findLink(statement.config, *word);
+            current.target = findLink(statement, *word);
             if (!current.target) {
                 std::fprintf(statement.messages(), "Line %d: Link not found in Route statement!\n",
                              statement.lineNumber());
