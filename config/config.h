@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "common/address.h"
+#include "config/text_store.h"
 
 namespace lantern {
 
-using Text = std::optional<std::string>;   // absent until its statement is read
 using Index = std::optional<std::size_t>;  // a reference: a position in another table
 
 // The same for an area's links, in a quarter of the room: a hub's areas hold millions of them,
@@ -320,6 +320,10 @@ struct Config {
     Text fileLDescString;
     std::vector<Nodelist> nodelists;
     Text fidoUserList;
+
+    // Where the texts of the record are kept (not part of the file's content). Last: the check
+    // that every field is described counts the members up to this one, which it cannot copy.
+    TextStore texts;
 };
 
 // Locates, reads and checks the configuration. Ends the program with status 1 when no file is

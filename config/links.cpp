@@ -92,7 +92,8 @@ void coverAllButLastLink(const Config& config, LoadLookups& lookups) {
     LinkAreaSettingsTable& table = lookups.linkAreaSettings;
     while (table.size() < last) {
         const Link& link = config.links[table.size()];
-        table.add(areaLinkValuesOf(link), link.optGrp);
+        table.add(areaLinkValuesOf(link),
+                  link.optGrp ? std::optional<std::string_view>(*link.optGrp) : std::nullopt);
     }
 }
 
@@ -164,7 +165,7 @@ int parseLink(Statement& statement) {
     }
     Config& config = statement.config;
     Link& link = config.links.emplace_back();
-    link.name = std::string(*name);
+    link.name = statement.config.texts.keep(*name);
     link.areaFix = 1;
     link.fileFix = 1;
     link.frequestFromUplink = 1;
@@ -174,7 +175,7 @@ int parseLink(Statement& statement) {
 }
 
 int parseLinkPassword(Statement& statement, Link& link) {
-    const int code = parsePassword(statement.restOfLine(), link.defaultPwd);
+    const int code = parsePassword(statement.config.texts, statement.restOfLine(), link.defaultPwd);
     for (Text Link::*specific : {&Link::pktPwd, &Link::ticPwd, &Link::areafixPwd, &Link::filefixPwd,
                                  &Link::bbsPwd, &Link::sessionPwd}) {
         if (!(link.*specific)) {
@@ -221,7 +222,7 @@ int parseFrequestFromUplink(Statement& statement, Link& link) {
 
 Handler linkPasswordStatement(Text Link::*field) {
     return linkStatement([field](Statement& statement, Link& link) {
-        return parsePassword(statement.restOfLine(), link.*field);
+        return parsePassword(statement.config.texts, statement.restOfLine(), link.*field);
     });
 }
 
@@ -272,7 +273,7 @@ Handler linkGroupStatement(Text Link::*field) {
                          statement.keyword());
             return 1;
         }
-        link.*field = std::string(*argument);
+        link.*field = statement.config.texts.keep(*argument);
         return 0;
     });
 }

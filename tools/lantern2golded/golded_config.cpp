@@ -39,8 +39,10 @@ bool hasMessageBase(const Area& area) {
 }
 
 std::string areaDefLine(const Config& config, const Area& area, GoldedAreaKind kind) {
-    std::string line = "areadef " + *area.areaName + " \"";
-    line += area.description.value_or(*area.areaName);
+    std::string line = "areadef ";
+    line += *area.areaName;
+    line += " \"";
+    line += area.description ? *area.description : *area.areaName;
     line += "\" ";
     line += area.group == 0 ? '0' : area.group;
     line += ' ';
@@ -59,7 +61,9 @@ std::string areaDefLine(const Config& config, const Area& area, GoldedAreaKind k
 std::string nodeLines(const Config& config) {
     std::string lines;
     if (config.sysop) {
-        lines += "username " + *config.sysop + "\n\n";
+        lines += "username ";
+        lines += *config.sysop;
+        lines += "\n\n";
     }
     for (const NetAddress& address : config.addr) {
         lines += "Address " + pointAddressText(address) + '\n';

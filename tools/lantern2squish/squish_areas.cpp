@@ -52,7 +52,9 @@ std::string squishAreaLine(const Config& config, const Area& area, SquishAreaKin
     line += area.areaName.value_or("");
     appendMessageBase(line, area);
     if (area.description) {
-        line += " -$n\"" + *area.description + '"';
+        line += " -$n\"";
+        line += *area.description;
+        line += '"';
     }
     if (area.group != '0' && area.group != 0) {
         line += " -$g";

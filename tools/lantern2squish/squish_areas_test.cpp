@@ -10,9 +10,9 @@ namespace {
 
 Area area(const char* name, const char* fileName, std::int32_t type) {
     Area result;
-    result.areaName = name;
+    result.areaName = testing::kept(name);
     if (fileName != nullptr) {
-        result.fileName = fileName;
+        result.fileName = testing::kept(fileName);
     }
     result.msgbType = type;
     result.group = '0';
