@@ -98,7 +98,7 @@ int parseUseAkaOption(Statement& line, Area& area) {
                      line.lineNumber());
         return 1;
     }
-    area.useAka = findOurAka(line.config, *word);
+    area.useAka = findOurAka(line, *word);
     if (!area.useAka) {
         std::fprintf(line.messages(), "Line %d: %s not found as address.\n", line.lineNumber(),
                      std::string(*word).c_str());
@@ -239,8 +239,7 @@ int parseAreaLine(Statement& statement, std::string_view text, Area& area) {
                      line.lineNumber(), line.keyword());
         return 1;
     }
-    area.areaName = std::string(*name);
-    lowerCaseInPlace(*area.areaName);
+    area.areaName = line.config.texts.keepLowerCase(*name);
 
     const Argument base = line.nextWord();
     if (!base) {
@@ -251,7 +250,7 @@ int parseAreaLine(Statement& statement, std::string_view text, Area& area) {
     if (equalsIgnoringCase(*base, "Passthrough")) {
         area.msgbType = msgBasePassthrough;
     } else {
-        area.fileName = std::string(*base);
+        area.fileName = line.config.texts.keep(*base);
     }
 
     std::vector<AreaLink>& areaLinks = line.reader().areaLinkList();
@@ -369,7 +368,7 @@ int parseWordArgument(Statement& line, Text& field) {
     if (!word) {
         return 1;
     }
-    field = std::string(*word);
+    field = line.config.texts.keep(*word);
     return 0;
 }
 
@@ -387,7 +386,7 @@ int parseDescriptionArgument(Statement& line, Text& field) {
     if (!description) {
         return 1;
     }
-    field = std::move(description);
+    field = line.config.texts.keep(*description);
     return 0;
 }
 

@@ -66,7 +66,7 @@ template <class AnyArea>
 int readOptionsAndLinks(Statement& line, AnyArea& area, std::vector<AreaLink>& areaLinks,
                         int (*parseOption)(Statement&, std::string_view, AnyArea&),
                         RejectedWord rejected) {
-    const LinkFinder links(line.config);
+    const LinkFinder links(line);
     int errors = 0;
     AreaWord word;
     readAreaWord(line, word);

@@ -71,15 +71,6 @@ UnsignedConversion convertUnsigned(std::string_view text, int base) {
     return {result, i};
 }
 
-// A statement given again replaces its text in the storage it already has.
-void assignText(Text& field, std::string_view text) {
-    if (field) {
-        field->assign(text);
-    } else {
-        field.emplace(text);
-    }
-}
-
 int parameterMissing(Statement& statement) {
     std::fprintf(statement.messages(), "Line %d: Parameter missing after %s!\n",
                  statement.lineNumber(), statement.keyword());
@@ -105,7 +96,7 @@ int parseString(Statement& statement, Argument argument, Text& field) {
                      statement.lineNumber(), statement.keyword());
         return 1;
     }
-    assignText(field, *argument);
+    field = statement.config.texts.keep(*argument);
     return 0;
 }
 
@@ -113,7 +104,7 @@ int parseGroupString(Statement& statement, Argument argument, Text& field) {
     if (!argument) {
         return parameterMissing(statement);
     }
-    assignText(field, *argument);
+    field = statement.config.texts.keep(*argument);
     return 0;
 }
 
@@ -123,10 +114,10 @@ int parsePath(Statement& statement, Argument argument, Text& field) {
                      statement.lineNumber(), statement.keyword());
         return 1;
     }
-    field = withFinalBackslash(*argument);
+    field = statement.config.texts.keep(withFinalBackslash(*argument));
     if (!directoryExists(*field, statement.reader().fileSystem())) {
         std::fprintf(statement.messages(), "Line %d: Path %s not found!\n", statement.lineNumber(),
-                     field->c_str());
+                     field.c_str());
         return 1;
     }
     return 0;
@@ -165,7 +156,7 @@ int parseFileName(Statement& statement, Argument argument, Text& field) {
                      statement.lineNumber(), std::string(name).c_str());
         return 2;
     }
-    field.emplace(name);
+    field = statement.config.texts.keep(name);
     return 0;
 }
 
@@ -228,13 +219,13 @@ int parseScanOctal(Statement& statement, Argument argument, std::uint32_t& field
     return parseScanned(statement, argument, field, 8);
 }
 
-int parsePassword(Argument argument, Text& field) {
+int parsePassword(TextStore& texts, Argument argument, Text& field) {
     constexpr std::size_t maxPasswordLength = 8;
     if (!argument) {
-        field = std::string();
+        field = "";
         return 0;
     }
-    field = std::string(argument->substr(0, maxPasswordLength));
+    field = texts.keep(argument->substr(0, maxPasswordLength));
     return argument->size() > maxPasswordLength ? 1 : 0;
 }
 

@@ -25,7 +25,7 @@ int parseOnOffFlag(Statement& statement, Argument argument, TriState& field);
 int parseDigits(Statement& statement, Argument argument, std::int32_t& field);
 int parseScanUnsigned(Statement& statement, Argument argument, std::uint32_t& field);
 int parseScanOctal(Statement& statement, Argument argument, std::uint32_t& field);
-int parsePassword(Argument argument, Text& field);
+int parsePassword(TextStore& texts, Argument argument, Text& field);
 
 // The quoted description that follows on the line (blank-delimited words up to one that ends
 // with a double quote), without its quotes; nothing, after a message, when it is too long or

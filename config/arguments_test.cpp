@@ -76,12 +76,13 @@ TEST(ArgumentReaders, OnOffDigitsAndPasswords) {
         EXPECT_EQ(parseDigits(s, "42", digits), 0);
         EXPECT_EQ(digits, 42);
     });
+    TextStore texts;
     Text password;
-    EXPECT_EQ(parsePassword(std::nullopt, password), 0);
+    EXPECT_EQ(parsePassword(texts, std::nullopt, password), 0);
     EXPECT_EQ(password, "");
-    EXPECT_EQ(parsePassword("12345678", password), 0);
+    EXPECT_EQ(parsePassword(texts, "12345678", password), 0);
     EXPECT_EQ(password, "12345678");
-    EXPECT_EQ(parsePassword("123456789", password), 1);
+    EXPECT_EQ(parsePassword(texts, "123456789", password), 1);
     EXPECT_EQ(password, "12345678");
 }
 

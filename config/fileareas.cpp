@@ -37,7 +37,7 @@ int parseUseAkaOption(Statement& line, FileArea& area) {
     if (!word) {
         return 1;
     }
-    area.useAka = findOurAka(line.config, *word);
+    area.useAka = findOurAka(line, *word);
     return area.useAka ? 0 : 1;
 }
 
@@ -76,7 +76,7 @@ int parseFileAreaLine(Statement& statement, std::string_view text, FileArea& are
     if (!name) {
         return reportMissingName(line);
     }
-    area.areaName = std::string(*name);
+    area.areaName = line.config.texts.keep(*name);
 
     const Argument path = line.nextWord();
     if (!path) {
@@ -85,7 +85,7 @@ int parseFileAreaLine(Statement& statement, std::string_view text, FileArea& are
     if (equalsIgnoringCase(*path, "Passthrough")) {
         area.passthrough = 1;
     } else {
-        area.pathName = withFinalBackslash(*path);
+        area.pathName = line.config.texts.keep(withFinalBackslash(*path));
     }
 
     return readOptionsAndLinks(line, area, area.areaLinks, parseFileAreaOption,
@@ -105,13 +105,13 @@ int parseBbsAreaLine(Statement& statement, std::string_view text, BbsArea& area)
     if (!name) {
         return reportMissingName(line);
     }
-    area.areaName = std::string(*name);
+    area.areaName = line.config.texts.keep(*name);
 
     const Argument path = line.nextWord();
     if (!path) {
         return reportMissingPath(line);
     }
-    area.pathName = withFinalBackslash(*path);
+    area.pathName = line.config.texts.keep(withFinalBackslash(*path));
 
     int errors = 0;
     for (Argument word = line.nextWord(); word; word = line.nextWord()) {

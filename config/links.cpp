@@ -65,28 +65,52 @@ Index findLink(const Config& config, std::string_view text) {
 
 namespace {
 
+// The first position, in table order, whose address has key; none for notAnAddress.
+template <class Table, class AddressOf>
+Index firstWithKey(const Table& table, const AddressKey& key, AddressOf addressOf) {
+    if (key == notAnAddress) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (AddressKey::of(addressOf(table[i])) == key) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+Index positionOrNone(std::size_t position) {
+    return position == AddressIndex::none ? Index{} : Index{position};
+}
+
 // Brings the index and the area link values up to the link before the last: only the last
 // link can still change ("aka" and the other link statements act on it).
-void coverAllButLastLink(const Config& config) {
+void coverAllButLastLink(const Config& config, LoadLookups& lookups) {
     const std::size_t last = config.links.empty() ? 0 : config.links.size() - 1;
-    config.linkIndex.extendTo(
+    lookups.links.extendTo(
         last, [&](std::size_t i) -> const NetAddress& { return config.links[i].hisAka; });
-    LinkAreaSettingsTable& table = config.linkAreaSettings;
+    LinkAreaSettingsTable& table = lookups.linkAreaSettings;
     while (table.size() < last) {
         const Link& link = config.links[table.size()];
-        table.add(areaLinkValuesOf(link), link.optGrp);
+        table.add(areaLinkValuesOf(link),
+                  link.optGrp ? std::optional<std::string_view>(*link.optGrp) : std::nullopt);
     }
 }
 
 }  // namespace
 
 Index findLink(const Config& config, const AddressKey& key) {
-    const std::size_t position = LinkFinder(config).firstPosition(key);
-    return position == AddressIndex::none ? Index{} : Index{position};
+    return firstWithKey(config.links, key,
+                        [](const Link& link) -> const NetAddress& { return link.hisAka; });
 }
 
-LinkFinder::LinkFinder(const Config& config) : config_(config) {
-    coverAllButLastLink(config);
+Index findLink(Statement& statement, std::string_view text) {
+    return positionOrNone(LinkFinder(statement).firstPosition(addressKeyOf(text)));
+}
+
+LinkFinder::LinkFinder(Statement& statement)
+    : config_(statement.config), lookups_(statement.reader().lookups()) {
+    coverAllButLastLink(config_, statement.reader().lookups());
 }
 
 std::size_t LinkFinder::lastLinkPosition(const AddressKey& address) const {
@@ -103,14 +127,20 @@ AreaLinkValues LinkFinder::lastLinkValues(char group) const {
 }
 
 Index findOurAka(const Config& config, std::string_view text) {
+    return firstWithKey(config.addr, addressKeyOf(text),
+                        [](const NetAddress& address) -> const NetAddress& { return address; });
+}
+
+Index findOurAka(Statement& statement, std::string_view text) {
     const AddressKey key = addressKeyOf(text);
     if (key == notAnAddress) {
         return std::nullopt;
     }
-    config.ourAkaIndex.extendTo(config.addr.size(),
-                                [&](std::size_t i) -> const NetAddress& { return config.addr[i]; });
-    const std::size_t position = config.ourAkaIndex.firstPosition(key);
-    return position == AddressIndex::none ? Index{} : Index{position};
+    const Config& config = statement.config;
+    AddressIndex& index = statement.reader().lookups().ourAkas;
+    index.extendTo(config.addr.size(),
+                   [&](std::size_t i) -> const NetAddress& { return config.addr[i]; });
+    return positionOrNone(index.firstPosition(key));
 }
 
 Index firstOurAka(const Config& config) {
@@ -135,7 +165,7 @@ int parseLink(Statement& statement) {
     }
     Config& config = statement.config;
     Link& link = config.links.emplace_back();
-    link.name = std::string(*name);
+    link.name = statement.config.texts.keep(*name);
     link.areaFix = 1;
     link.fileFix = 1;
     link.frequestFromUplink = 1;
@@ -145,7 +175,7 @@ int parseLink(Statement& statement) {
 }
 
 int parseLinkPassword(Statement& statement, Link& link) {
-    const int code = parsePassword(statement.restOfLine(), link.defaultPwd);
+    const int code = parsePassword(statement.config.texts, statement.restOfLine(), link.defaultPwd);
     for (Text Link::*specific : {&Link::pktPwd, &Link::ticPwd, &Link::areafixPwd, &Link::filefixPwd,
                                  &Link::bbsPwd, &Link::sessionPwd}) {
         if (!(link.*specific)) {
@@ -166,7 +196,7 @@ int parseLinkAka(Statement& statement, Link& link) {
 
 int parseLinkOurAka(Statement& statement, Link& link) {
     const Argument address = statement.restOfLine();
-    link.ourAka = address ? findOurAka(statement.config, *address) : std::nullopt;
+    link.ourAka = address ? findOurAka(statement, *address) : std::nullopt;
     return link.ourAka ? 0 : 2;
 }
 
@@ -192,7 +222,7 @@ int parseFrequestFromUplink(Statement& statement, Link& link) {
 
 Handler linkPasswordStatement(Text Link::*field) {
     return linkStatement([field](Statement& statement, Link& link) {
-        return parsePassword(statement.restOfLine(), link.*field);
+        return parsePassword(statement.config.texts, statement.restOfLine(), link.*field);
     });
 }
 
@@ -243,7 +273,7 @@ Handler linkGroupStatement(Text Link::*field) {
                          statement.keyword());
             return 1;
         }
-        link.*field = std::string(*argument);
+        link.*field = statement.config.texts.keep(*argument);
         return 0;
     });
 }

@@ -25,19 +25,22 @@ inline constexpr AddressKey notAnAddress{0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 
 // The first link, in definition order, with the address key.
 Index findLink(const Config& config, const AddressKey& key);
 
+// The same as findLink for the record being loaded, through the load's lookup tables.
+Index findLink(Statement& statement, std::string_view text);
+
 // Finds links by address for one statement. No link changes while a statement is read, so the
 // lookup tables are brought up to date once, and each word costs one probe of the index: a
 // hub's area lines name millions of links.
 class LinkFinder {
   public:
-    explicit LinkFinder(const Config& config);
+    explicit LinkFinder(Statement& statement);
 
     // The position of the first link with the address, or AddressIndex::none.
     std::size_t firstPosition(const AddressKey& address) const {
         if (address == notAnAddress) {
             return AddressIndex::none;
         }
-        const std::size_t position = config_.linkIndex.firstPosition(address);
+        const std::size_t position = lookups_.links.firstPosition(address);
         return position != AddressIndex::none ? position : lastLinkPosition(address);
     }
 
@@ -52,8 +55,8 @@ class LinkFinder {
             return false;
         }
         areaLink.link = static_cast<std::uint32_t>(position);
-        const AreaLinkValues values = position < config_.linkAreaSettings.size()
-                                          ? config_.linkAreaSettings.valuesFor(position, group)
+        const AreaLinkValues values = position < lookups_.linkAreaSettings.size()
+                                          ? lookups_.linkAreaSettings.valuesFor(position, group)
                                           : lastLinkValues(group);
         areaLink.export_ = values.export_;
         areaLink.import_ = values.import_;
@@ -67,10 +70,14 @@ class LinkFinder {
     AreaLinkValues lastLinkValues(char group) const;
 
     const Config& config_;
+    const LoadLookups& lookups_;
 };
 
 // The first of our own addresses that equals text (the domain not compared).
 Index findOurAka(const Config& config, std::string_view text);
+
+// The same for the record being loaded, through the load's lookup tables.
+Index findOurAka(Statement& statement, std::string_view text);
 
 // The first of our own addresses defined so far, the default of links and areas.
 Index firstOurAka(const Config& config);

@@ -90,7 +90,7 @@ int parseRemap(Statement& statement) {
     }
     Remap remap;
     if (*namePart != "*") {
-        remap.toName = std::string(*namePart);
+        remap.toName = statement.config.texts.keep(*namePart);
     }
     if (*oldPart != "*") {
         parseAddress(*oldPart, remap.oldAddress);
@@ -113,7 +113,8 @@ int parseNodelist(Statement& statement) {
                      statement.lineNumber(), statement.keyword());
         return 1;
     }
-    statement.config.nodelists.emplace_back().nodelistName = std::string(*name);
+    Config& config = statement.config;
+    config.nodelists.emplace_back().nodelistName = config.texts.keep(*name);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "config/config.h"
+#include "config/load_lookups.h"
 #include "config/scanner.h"
 #include "platform/file_system.h"
 
@@ -49,6 +50,8 @@ class ConfigReader {
     // a hub's lists of dozens of links would otherwise grow step by step, each of them.
     std::vector<AreaLink>& areaLinkList() { return areaLinkList_; }
 
+    LoadLookups& lookups() { return lookups_; }
+
   private:
     void reportFailure(int code, std::string_view line, bool secret) const;
     void reportTooLongLine(std::string_view beginning);
@@ -63,6 +66,7 @@ class ConfigReader {
     std::vector<AreaLink> areaLinkList_;
     bool readFailed_ = false;
     int fileDepth_ = 0;
+    LoadLookups lookups_;
 };
 
 // One statement being handled: the line's scanner, positioned after the keyword, with the

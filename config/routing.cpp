@@ -89,7 +89,7 @@ int readRoute(Statement& statement, std::vector<Route>& table) {
         } else if (!isAddressLike(*word)) {
             continue;
         } else if (!current.target && current.routeVia == routeViaNone) {
-            current.target = findLink(statement.config, *word);
+            current.target = findLink(statement, *word);
             if (!current.target) {
                 std::fprintf(statement.messages(), "Line %d: Link not found in Route statement!\n",
                              statement.lineNumber());
@@ -97,7 +97,7 @@ int readRoute(Statement& statement, std::vector<Route>& table) {
             }
         } else {
             Route entry = current;
-            entry.pattern = patternOf(*word);
+            entry.pattern = statement.config.texts.keep(patternOf(*word));
             table.push_back(std::move(entry));
             added = true;
         }
@@ -182,7 +182,8 @@ int parsePack(Statement& statement) {
     if (!call) {
         return parameterMissing(statement);
     }
-    statement.config.packs.push_back(Packer{std::string(*name), std::string(*call)});
+    Config& config = statement.config;
+    config.packs.push_back(Packer{config.texts.keep(*name), config.texts.keep(*call)});
     if (call->find("$a") == std::string_view::npos) {
         std::fprintf(statement.messages(), "Line %d: $a missing in pack statement %s!\n",
                      statement.lineNumber(), statement.keyword());
@@ -206,7 +207,7 @@ int parseUnpack(Statement& statement) {
     }
     const UnpackCommand parts = splitUnpackCommand(*rest);
     Unpacker& unpacker = statement.config.unpacks.emplace_back();
-    unpacker.call = std::string(parts.command);
+    unpacker.call = statement.config.texts.keep(parts.command);
     int result = 0;
     if (parts.command.find("$a") == std::string_view::npos) {
         std::fprintf(statement.messages(), "Line %d: $a missing in unpack statement %s!\n",

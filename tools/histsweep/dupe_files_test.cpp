@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/testing.h"
 #include "platform/memory_file_system.h"
 
 namespace lantern {
@@ -9,7 +10,7 @@ namespace {
 
 Area area(const char* name, bool dosFile = false, Text fileName = std::nullopt) {
     Area result;
-    result.areaName = name;
+    result.areaName = testing::kept(name);
     result.fileName = std::move(fileName);
     result.dosFile = dosFile ? 1 : 0;
     return result;

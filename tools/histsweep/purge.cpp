@@ -390,7 +390,7 @@ RunLock takeConfiguredLock(const Config& config, std::FILE* errors) {
     if (!config.lockFile) {
         return {};
     }
-    const char* name = config.lockFile->c_str();
+    const char* name = config.lockFile.c_str();
     platform::LockResult result = platform::takeLockFile(*config.lockFile, lockPatience());
     if (!result.lock) {
         if (!result.error.empty()) {

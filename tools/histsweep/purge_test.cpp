@@ -43,7 +43,7 @@ Config historyConfig() {
 
 Area echoArea(const char* name = "fido.ger", std::int32_t dupeHistory = 7) {
     Area area;
-    area.areaName = name;
+    area.areaName = testing::kept(name);
     area.dupeCheck = dupeCheckMove;
     area.dupeHistory = dupeHistory;
     return area;

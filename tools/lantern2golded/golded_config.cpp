@@ -43,7 +43,7 @@ bool hasMessageBase(const Area& area) {
 // GoldED ends a quoted field at the first double quote without a backslash before it and
 // reads \" as a quote; nothing else is an escape, so a final backslash needs a blank after it
 // to keep the closing quote.
-std::string quoted(const std::string& text) {
+std::string quoted(std::string_view text) {
     std::string field = "\"";
     for (const char c : text) {
         if (c == '"') {
@@ -59,11 +59,11 @@ std::string quoted(const std::string& text) {
 }
 
 // Outside quotes GoldED takes ';' as the start of a comment and '"' as the start of a field.
-std::string nameField(const std::string& name) {
-    return name.find_first_of(";\"") == std::string::npos ? name : quoted(name);
+std::string nameField(std::string_view name) {
+    return name.find_first_of(";\"") == std::string_view::npos ? std::string(name) : quoted(name);
 }
 
-const std::string& descriptionText(const Area& area) {
+std::string_view descriptionText(const Area& area) {
     return area.description ? *area.description : *area.areaName;
 }
 
@@ -118,7 +118,9 @@ std::string areaDefLine(const Config& config, const Area& area, GoldedAreaKind k
 std::string nodeLines(const Config& config) {
     std::string lines;
     if (config.sysop) {
-        lines += "username " + *config.sysop + "\n\n";
+        lines += "username ";
+        lines += *config.sysop;
+        lines += "\n\n";
     }
     for (const NetAddress& address : config.addr) {
         lines += "Address " + pointAddressText(address) + '\n';
@@ -162,7 +164,7 @@ bool writeEverything(platform::File& output, const Config& config, bool areasOnl
 }
 
 void reportArea(const Area& area, std::FILE* warnings) {
-    const char* name = area.areaName->c_str();
+    const char* name = area.areaName.c_str();
     if (descriptionText(area).size() > shownDescriptionLength) {
         std::fprintf(warnings,
                      "lantern2golded: area %s: description longer than 80 characters; GoldED "

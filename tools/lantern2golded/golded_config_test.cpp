@@ -10,9 +10,9 @@ namespace {
 
 Area area(const char* name, const char* fileName, std::int32_t type) {
     Area result;
-    result.areaName = name;
+    result.areaName = testing::kept(name);
     if (fileName != nullptr) {
-        result.fileName = fileName;
+        result.fileName = testing::kept(fileName);
     }
     result.msgbType = type;
     result.group = '0';
@@ -43,7 +43,10 @@ struct Written {
     std::string warnings;
 };
 
-Written written(Config config, const Area& area) {
+// The area is the only echo area of a node with the addresses of base.
+Written written(const Config& base, const Area& area) {
+    Config config;
+    config.addr = base.addr;
     config.echoAreas = {area};
     platform::MemoryFileSystem fs;
     Written result;
@@ -62,7 +65,7 @@ Written written(Config config, const Area& area) {
 Area named(const char* name, const char* description) {
     Area result = area(name, "p", msgBaseMsg);
     if (description != nullptr) {
-        result.description = description;
+        result.description = testing::kept(description);
     }
     return result;
 }

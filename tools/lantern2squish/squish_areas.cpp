@@ -64,7 +64,9 @@ bool takesSquishOptions(const Area& area) {
 
 void appendSquishOptions(std::string& line, const Area& area) {
     if (area.description) {
-        line += " -$n\"" + *area.description + '"';
+        line += " -$n\"";
+        line += *area.description;
+        line += '"';
     }
     if (area.group != '0' && area.group != 0) {
         line += " -$g";

@@ -10,9 +10,9 @@ namespace {
 
 Area area(const char* name, const char* fileName, std::int32_t type) {
     Area result;
-    result.areaName = name;
+    result.areaName = testing::kept(name);
     if (fileName != nullptr) {
-        result.fileName = fileName;
+        result.fileName = testing::kept(fileName);
     }
     result.msgbType = type;
     result.group = '0';
@@ -34,8 +34,11 @@ struct Written {
     bool operator==(const Written&) const = default;
 };
 
-// The area is written as the only area of config, in the table of its kind.
-Written written(Config config, const Area& area, SquishAreaKind kind = SquishAreaKind::echo) {
+// The area is written as the only area of a node with the addresses of base, in the table of
+// its kind.
+Written written(const Config& base, const Area& area, SquishAreaKind kind = SquishAreaKind::echo) {
+    Config config;
+    config.addr = base.addr;
     switch (kind) {
         case SquishAreaKind::net:
             config.netMailAreas = {area};

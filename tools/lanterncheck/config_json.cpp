@@ -8,7 +8,7 @@ namespace lantern {
 
 namespace {
 
-constexpr const char* secretMask = "********";
+constexpr Text secretMask = "********";
 
 class ConfigDump {
   public:
@@ -21,6 +21,14 @@ class ConfigDump {
 
   private:
     void field(std::string_view name, const Text& value) {
+        json_.key(name);
+        if (value) {
+            json_.string(*value);
+        } else {
+            json_.null();
+        }
+    }
+    void field(std::string_view name, const std::optional<std::string>& value) {
         json_.key(name);
         json_.text(value);
     }
@@ -37,7 +45,7 @@ class ConfigDump {
         json_.number(std::uint64_t{value});
     }
     void secret(std::string_view name, const Text& value) {
-        field(name, value && !showSecrets_ ? Text(secretMask) : value);
+        field(name, value && !showSecrets_ ? secretMask : value);
     }
     void reference(std::string_view name, const Index& index) {
         json_.key(name);
