@@ -30,9 +30,8 @@ int convertFastEchoFile(const char* inputPath, platform::FileSystem& fileSystem,
     }
     FastEchoReadResult read = readFastEchoConfig(*input);
     if (read.status != FastEchoReadStatus::read) {
+        // A file that is not the one meant must not cost the operator the previous conversion.
         std::fprintf(errors, "%s file is not fastecho.cfg 1.46\n", inputPath);
-        // The output was created before the input was known: it stays behind, empty.
-        output->commit();
         return exitNotFastEcho;
     }
     const bool written = writeLanternConfig(*read.config, output->file(), errors);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "platform/memory_file_system.h"
 #include "tools/fe2lantern/fastecho_fixture.h"
@@ -80,7 +81,7 @@ TEST(ConvertFastEchoFile, RefusesToConvertTheOutputFileItself) {
     EXPECT_EQ(fileSystem.files["vrk_temp.cfg"], input);
 }
 
-TEST(ConvertFastEchoFile, LeavesAnEmptyOutputForAFileThatIsNotFastEcho146) {
+TEST(ConvertFastEchoFile, LeavesThePreviousOutputForAFileThatIsNotFastEcho146) {
     FastEchoFixture wrongRevision = smallFixture();
     wrongRevision.formatRevision = 5;
     FastEchoFixture tooSmallNodes = smallFixture();
@@ -95,7 +96,9 @@ TEST(ConvertFastEchoFile, LeavesAnEmptyOutputForAFileThatIsNotFastEcho146) {
         const ConversionRun run = convert(fileSystem, "c:\\fe\\fastecho.cfg");
         EXPECT_EQ(run.status, exitNotFastEcho) << input.size();
         EXPECT_EQ(run.errors, "c:\\fe\\fastecho.cfg file is not fastecho.cfg 1.46\n");
-        EXPECT_EQ(fileSystem.files["vrk_temp.cfg"], "");
+        EXPECT_EQ(fileSystem.files,
+                  (std::map<std::string, std::string, std::less<>>{
+                      {"c:\\fe\\fastecho.cfg", input}, {"vrk_temp.cfg", "an earlier conversion"}}));
     }
 }
 

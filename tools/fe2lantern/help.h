@@ -20,7 +20,7 @@ Environment:
 
 Exit status: 0 converted, 1 no FILE, 2 FILE does not open, 3 vrk_temp.cfg could not be
 created or written, or is FILE (it is left as it was), 4 FILE is not a whole FastEcho 1.46
-configuration (vrk_temp.cfg is replaced by an empty file).
+configuration (vrk_temp.cfg is left as it was).
 See fe2lantern(1) and lantern(5).
 )"};
 
