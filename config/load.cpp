@@ -54,6 +54,9 @@ LoadResult readConfiguration(const std::string& name, platform::File& file,
                              const LoadOptions& options) {
     auto config = std::make_unique<Config>();
     config->configFiles.push_back(name);
+    if (const std::optional<std::uint64_t> size = options.fileSystem->fileSize(name)) {
+        reserveTablesFor(*config, *size);
+    }
 
     ConfigReader reader(options.messages, *options.fileSystem);
     reader.onUnknownKeyword(options.onUnknownKeyword);

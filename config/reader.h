@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -68,6 +69,11 @@ class ConfigReader {
     int fileDepth_ = 0;
     LoadLookups lookups_;
 };
+
+// Makes room in the record's largest tables for what a main file of fileSize bytes is likely to
+// hold, so that a hub's tables are not copied over and over as they grow (each copy touches
+// fresh memory). The room is only reserved: what no entry fills costs no memory.
+void reserveTablesFor(Config& config, std::uint64_t fileSize);
 
 // One statement being handled: the line's scanner, positioned after the keyword, with the
 // record and the reader.
