@@ -382,7 +382,8 @@ int parseGroupArgument(Statement& line, char& group) {
 }
 
 int parseDescriptionArgument(Statement& line, Text& field) {
-    std::optional<std::string> description = readDescription(line);
+    std::string joined;
+    const std::optional<std::string_view> description = readDescription(line, joined);
     if (!description) {
         return 1;
     }
