@@ -13,17 +13,7 @@ namespace {
 // Enough of a keyword to tell it; no keyword of the table is longer.
 constexpr std::size_t shownKeywordLength = 80;
 
-// Generous lengths of an echo area line and of a link's statements: a table reserved from them
-// rarely fills, and when it does it grows as before.
-constexpr std::uint64_t echoAreaLineLength = 256;
-constexpr std::uint64_t linkStatementsLength = 4096;
-
 }  // namespace
-
-void reserveTablesFor(Config& config, std::uint64_t fileSize) {
-    config.echoAreas.reserve(static_cast<std::size_t>(fileSize / echoAreaLineLength));
-    config.links.reserve(static_cast<std::size_t>(fileSize / linkStatementsLength));
-}
 
 void ConfigReader::readConfigFile(const std::string& name, platform::File& file, Config& config) {
     const int includingLineNumber = lineNumber_;
