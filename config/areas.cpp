@@ -19,7 +19,7 @@ Handler areaStatement(Fill fill) {
         if (!text) {
             return reportParametersMissing(statement);
         }
-        return parseAreaLine(statement, *text, fill(statement.config));
+        return parseAreaLine(statement, *text, fill(statement));
     };
 }
 
@@ -220,12 +220,22 @@ int parseLevel(Statement& line, std::int32_t& field, const char* missingMessage,
 }  // namespace
 
 Handler areaTableStatement(std::vector<Area> Config::*table) {
-    return areaStatement(
-        [table](Config& config) -> Area& { return (config.*table).emplace_back(); });
+    return areaStatement([table](Statement& statement) -> Area& {
+        return (statement.config.*table).emplace_back();
+    });
+}
+
+Handler echoAreaTableStatement() {
+    return areaStatement([](Statement& statement) -> Area& {
+        std::vector<Area>& areas = statement.config.echoAreas;
+        statement.reader().makeRoom(areas, echoAreaLineLength);
+        return areas.emplace_back();
+    });
 }
 
 Handler singleAreaStatement(Area Config::*record) {
-    return areaStatement([record](Config& config) -> Area& { return config.*record; });
+    return areaStatement(
+        [record](Statement& statement) -> Area& { return statement.config.*record; });
 }
 
 int parseAreaLine(Statement& statement, std::string_view text, Area& area) {
@@ -382,7 +392,8 @@ int parseGroupArgument(Statement& line, char& group) {
 }
 
 int parseDescriptionArgument(Statement& line, Text& field) {
-    std::optional<std::string> description = readDescription(line);
+    std::string joined;
+    const std::optional<std::string_view> description = readDescription(line, joined);
     if (!description) {
         return 1;
     }

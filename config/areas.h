@@ -16,6 +16,10 @@ namespace lantern {
 
 // "netMailarea", "netarea", "echoarea", "localarea": a new area at the end of table.
 Handler areaTableStatement(std::vector<Area> Config::*table);
+// The same for the echo areas, a hub's largest table, which gets room from the main file's size
+// at a generous echoAreaLineLength bytes an area.
+Handler echoAreaTableStatement();
+constexpr std::uint64_t echoAreaLineLength = 256;
 
 // "dupearea", "badarea": the record, replaced whole.
 Handler singleAreaStatement(Area Config::*record);

@@ -160,8 +160,9 @@ int parseFileName(Statement& statement, Argument argument, Text& field) {
     return 0;
 }
 
-std::optional<std::string> readDescription(Statement& statement) {
-    std::string joined;
+std::optional<std::string_view> readDescription(Statement& statement, std::string& joined) {
+    std::string_view inLine;  // the words so far, while they stand one blank apart in the line
+    bool joining = false;
     std::size_t wordLength = 0;
     for (;;) {
         const std::optional<std::string_view> word = statement.nextWord(" ");
@@ -176,21 +177,28 @@ std::optional<std::string> readDescription(Statement& statement) {
                          statement.lineNumber());
             return std::nullopt;
         }
-        if (!joined.empty()) {
+        if (inLine.empty()) {
+            inLine = *word;
+        } else if (!joining && word->data() == inLine.data() + inLine.size() + 1) {
+            inLine = std::string_view(inLine.data(), inLine.size() + 1 + word->size());
+        } else {
+            if (!joining) {
+                joined.assign(inLine);
+                joining = true;
+            }
             joined.push_back(' ');
+            joined.append(*word);
         }
-        joined.append(*word);
         if (word->back() == '"') {
             break;
         }
     }
+    const std::string_view description = joining ? std::string_view(joined) : inLine;
     // The opening and the closing quote go; a lone quote leaves nothing.
-    if (joined.size() < 2) {
-        return std::string();
+    if (description.size() < 2) {
+        return std::string_view();
     }
-    joined.pop_back();
-    joined.erase(0, 1);
-    return joined;
+    return description.substr(1, description.size() - 2);
 }
 
 int parseOnOffFlag(Statement& statement, Argument argument, TriState& field) {

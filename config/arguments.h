@@ -29,8 +29,9 @@ int parsePassword(TextStore& texts, Argument argument, Text& field);
 
 // The quoted description that follows on the line (blank-delimited words up to one that ends
 // with a double quote), without its quotes; nothing, after a message, when it is too long or
-// never closed.
-std::optional<std::string> readDescription(Statement& statement);
+// never closed. Mostly its words stand one blank apart, and the description is a view of the
+// line; else it is joined in joined, which the view shows.
+std::optional<std::string_view> readDescription(Statement& statement, std::string& joined);
 
 int noLinkError(Statement& statement);
 int noNodelistError(Statement& statement);

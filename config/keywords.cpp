@@ -51,7 +51,7 @@ std::vector<Keyword> buildTable() {
         {"netarea", areaTableStatement(&C::netMailAreas)},
         {"dupearea", singleAreaStatement(&C::dupeArea)},
         {"badarea", singleAreaStatement(&C::badArea)},
-        {"echoarea", areaTableStatement(&C::echoAreas)},
+        {"echoarea", echoAreaTableStatement()},
         {"filearea", parseFileAreaStatement},
         {"bbsarea", parseBbsAreaStatement},
         {"localarea", areaTableStatement(&C::localAreas)},

@@ -164,6 +164,7 @@ int parseLink(Statement& statement) {
         return 1;
     }
     Config& config = statement.config;
+    statement.reader().makeRoom(config.links, linkStatementsLength);
     Link& link = config.links.emplace_back();
     link.name = statement.config.texts.keep(*name);
     link.areaFix = 1;

@@ -54,8 +54,10 @@ LoadResult readConfiguration(const std::string& name, platform::File& file,
                              const LoadOptions& options) {
     auto config = std::make_unique<Config>();
     config->configFiles.push_back(name);
-
     ConfigReader reader(options.messages, *options.fileSystem);
+    if (const std::optional<std::uint64_t> size = options.fileSystem->fileSize(name)) {
+        reader.expectMainFileSize(*size);
+    }
     reader.onUnknownKeyword(options.onUnknownKeyword);
     reader.readConfigFile(name, file, *config);
     // Part of a file is no configuration, whatever the part holds.

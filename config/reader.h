@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -52,6 +53,20 @@ class ConfigReader {
 
     LoadLookups& lookups() { return lookups_; }
 
+    // The size of the main file, from which the largest tables are given room.
+    void expectMainFileSize(std::uint64_t size) { mainFileSize_ = size; }
+    // Gives a table room, when its first entry comes, for what the main file is likely to hold
+    // at entryLength bytes an entry, so that a hub's tables are not copied over and over as they
+    // grow (each copy touches fresh memory). The room is only reserved: what no entry fills
+    // costs no memory, and a table that outgrows it grows as before. A configuration without
+    // such entries reserves nothing.
+    template <class Entry>
+    void makeRoom(std::vector<Entry>& table, std::uint64_t entryLength) const {
+        if (table.capacity() == 0) {
+            table.reserve(static_cast<std::size_t>(mainFileSize_ / entryLength));
+        }
+    }
+
   private:
     void reportFailure(int code, std::string_view line, bool secret) const;
     void reportTooLongLine(std::string_view beginning);
@@ -67,6 +82,7 @@ class ConfigReader {
     bool readFailed_ = false;
     int fileDepth_ = 0;
     LoadLookups lookups_;
+    std::uint64_t mainFileSize_ = 0;
 };
 
 // One statement being handled: the line's scanner, positioned after the keyword, with the
