@@ -14,7 +14,8 @@
 //   tableSize(record, field)     the number of elements of a table
 //
 // A value is one of the member types below; a table is a std::vector of texts, addresses or
-// described records, and a nested record (the dupe and bad areas) is described too.
+// described records, and a nested record (the dupe and bad areas) is described too. A member
+// added to a record without a line here stops the build (config/fields.cpp).
 
 #include <array>
 #include <cstddef>
