@@ -10,10 +10,13 @@ void trimLeading(std::string& text, std::string_view set) {
 
 void lowerCaseInPlace(std::string& text) {
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
+        c = lowerAscii(c);
     }
+}
+
+std::string lowerCased(std::string text) {
+    lowerCaseInPlace(text);
+    return text;
 }
 
 void expandHomeDir(std::string& text) {

@@ -25,6 +25,27 @@ TEST(LowerCaseInPlace, LowersAsciiLettersOnly) {
     EXPECT_EQ(text, "fido.ger\xC4z@[");
 }
 
+TEST(EqualsIgnoringCase, FoldsAsciiLettersOnly) {
+    struct Case {
+        std::string_view a, b;
+        bool equal;
+    };
+    const Case cases[] = {
+        {"EchoArea", "echoarea", true},
+        {"", "", true},
+        {"a", "", false},
+        {"\xC4", "\xE4", false},
+        {"[", "{", false},
+        {"Z9@", "z9@", true},
+        {"abc", "abd", false},
+        {"netMailarea", "NETMAILAREA", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(equalsIgnoringCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+    }
+    EXPECT_EQ(lowerCased("PassWord \xC4"), "password \xC4");
+}
+
 TEST(ExpandHomeDir, ExpandsOnlyALoneTilde) {
     setenv("HOME", "c:\\home", 1);
     const std::pair<const char*, const char*> cases[] = {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "common/text.h"
 #include "config/arguments.h"
@@ -23,57 +24,56 @@ Handler areaStatement(Fill fill) {
     };
 }
 
-int parseBaseTypeOption(Statement& line, Area& area) {
-    const Argument word = line.nextWord();
+// The base types that -b names, and what the warning about a passthrough area calls them.
+struct BaseType {
+    std::string_view name;
+    MsgBaseType type;
+    const char* calledInWarning;
+};
+
+constexpr BaseType baseTypes[] = {
+    {"Squish", msgBaseSquish, "Squish"},
+    {"Jam", msgBaseJam, "Jam"},
+    {"Msg", msgBaseMsg, "*.msg"},
+};
+
+int parseBaseTypeOption(Statement& statement, Area& area) {
+    const Argument word = statement.nextWord();
     if (!word) {
-        std::fprintf(line.messages(),
+        std::fprintf(statement.messages(),
                      "Line %d: An msgbase type is missing after -b in areaOptions!\n",
-                     line.lineNumber());
+                     statement.lineNumber());
         return 1;
     }
-    const bool passthrough = area.msgbType == msgBasePassthrough;
-    if (equalsIgnoringCase(*word, "Squish")) {
-        if (passthrough) {
-            std::fprintf(line.messages(),
-                         "Line %d: Logical Defect!! You could not make a Squish Area "
-                         "Passthrough!\n",
-                         line.lineNumber());
+    for (const BaseType& baseType : baseTypes) {
+        if (equalsIgnoringCase(*word, baseType.name)) {
+            // A warning only: the type changes all the same.
+            if (area.msgbType == msgBasePassthrough) {
+                std::fprintf(statement.messages(),
+                             "Line %d: Logical Defect!! You could not make a %s Area "
+                             "Passthrough!\n",
+                             statement.lineNumber(), baseType.calledInWarning);
+            }
+            area.msgbType = baseType.type;
+            return 0;
         }
-        area.msgbType = msgBaseSquish;
-    } else if (equalsIgnoringCase(*word, "Jam")) {
-        if (passthrough) {
-            std::fprintf(line.messages(),
-                         "Line %d: Logical Defect!! You could not make a Jam Area Passthrough!\n",
-                         line.lineNumber());
-        }
-        area.msgbType = msgBaseJam;
-    } else if (equalsIgnoringCase(*word, "Msg")) {
-        if (passthrough) {
-            std::fprintf(line.messages(),
-                         "Line %d: Logical Defect!! You could not make a *.msg Area "
-                         "Passthrough!\n",
-                         line.lineNumber());
-        }
-        area.msgbType = msgBaseMsg;
-    } else {
-        std::fprintf(line.messages(), "Line %d: MsgBase type not valid after -b in areaOptions!\n",
-                     line.lineNumber());
-        return 1;
     }
-    return 0;
+    std::fprintf(statement.messages(), "Line %d: MsgBase type not valid after -b in areaOptions!\n",
+                 statement.lineNumber());
+    return 1;
 }
 
-int parsePurgeOption(Statement& line, Area& area) {
-    const Argument word = line.nextWord();
+int parsePurgeOption(Statement& statement, Area& area) {
+    const Argument word = statement.nextWord();
     if (!word) {
-        std::fprintf(line.messages(), "Line %d: Number is missing after -p in areaOptions!\n",
-                     line.lineNumber());
+        std::fprintf(statement.messages(), "Line %d: Number is missing after -p in areaOptions!\n",
+                     statement.lineNumber());
         return 1;
     }
     const std::optional<std::int32_t> value = prefixedNumberValue(*word);
     if (!value) {
-        std::fprintf(line.messages(), "Line %d: Number is wrong after -p in areaOptions!\n",
-                     line.lineNumber());
+        std::fprintf(statement.messages(), "Line %d: Number is wrong after -p in areaOptions!\n",
+                     statement.lineNumber());
         return 1;
     }
     area.purge = *value;
@@ -81,8 +81,8 @@ int parsePurgeOption(Statement& line, Area& area) {
 }
 
 // A number without messages of its own.
-int parseQuietNumber(Statement& line, std::int32_t& field) {
-    const Argument word = line.nextWord();
+int parseQuietNumber(Statement& statement, std::int32_t& field) {
+    const Argument word = statement.nextWord();
     const std::optional<std::int32_t> value = word ? prefixedNumberValue(*word) : std::nullopt;
     if (!value) {
         return 1;
@@ -91,26 +91,27 @@ int parseQuietNumber(Statement& line, std::int32_t& field) {
     return 0;
 }
 
-int parseUseAkaOption(Statement& line, Area& area) {
-    const Argument word = line.nextWord();
+int parseUseAkaOption(Statement& statement, Area& area) {
+    const Argument word = statement.nextWord();
     if (!word) {
-        std::fprintf(line.messages(), "Line %d: Adress is missing after -a in areaOptions!\n",
-                     line.lineNumber());
+        std::fprintf(statement.messages(), "Line %d: Adress is missing after -a in areaOptions!\n",
+                     statement.lineNumber());
         return 1;
     }
-    area.useAka = findOurAka(line, *word);
+    area.useAka = findOurAka(statement, *word);
     if (!area.useAka) {
-        std::fprintf(line.messages(), "Line %d: %s not found as address.\n", line.lineNumber(),
-                     std::string(*word).c_str());
+        std::fprintf(statement.messages(), "Line %d: %s not found as address.\n",
+                     statement.lineNumber(), std::string(*word).c_str());
         return 1;
     }
     return 0;
 }
 
-int parseDupeCheckOption(Statement& line, Area& area) {
-    const Argument word = line.nextWord();
+int parseDupeCheckOption(Statement& statement, Area& area) {
+    const Argument word = statement.nextWord();
     if (!word) {
-        std::fprintf(line.messages(), "Line %d: Missing dupeCheck parameter!\n", line.lineNumber());
+        std::fprintf(statement.messages(), "Line %d: Missing dupeCheck parameter!\n",
+                     statement.lineNumber());
         return 1;
     }
     if (equalsIgnoringCase(*word, "off")) {
@@ -120,21 +121,22 @@ int parseDupeCheckOption(Statement& line, Area& area) {
     } else if (equalsIgnoringCase(*word, "del")) {
         area.dupeCheck = dupeCheckDel;
     } else {
-        std::fprintf(line.messages(), "Line %d: Wrong dupeCheck parameter!\n", line.lineNumber());
+        std::fprintf(statement.messages(), "Line %d: Wrong dupeCheck parameter!\n",
+                     statement.lineNumber());
         return 1;
     }
     return 0;
 }
 
-int parseFilePermOption(Statement& line, Area& area) {
-    const Argument word = line.nextWord();
+int parseFilePermOption(Statement& statement, Area& area) {
+    const Argument word = statement.nextWord();
     if (!word) {
-        std::fprintf(line.messages(), "Line %d: Missing permission parameter!\n",
-                     line.lineNumber());
+        std::fprintf(statement.messages(), "Line %d: Missing permission parameter!\n",
+                     statement.lineNumber());
         return 1;
     }
     std::uint32_t permission = 0;
-    if (parseNumber(line, word, permission, 8) != 0) {
+    if (parseNumber(statement, word, permission, 8) != 0) {
         return 1;
     }
     area.filePerm = static_cast<std::int32_t>(permission);
@@ -142,17 +144,18 @@ int parseFilePermOption(Statement& line, Area& area) {
 }
 
 // The owner is accepted and not kept; its absence is reported but not counted.
-int parseFileOwnerOption(Statement& line, Area&) {
-    if (!line.nextWord()) {
-        std::fprintf(line.messages(), "Line %d: Missing ownership parameter!\n", line.lineNumber());
+int parseFileOwnerOption(Statement& statement, Area&) {
+    if (!statement.nextWord()) {
+        std::fprintf(statement.messages(), "Line %d: Missing ownership parameter!\n",
+                     statement.lineNumber());
     }
     return 0;
 }
 
 // -$m, -dupeSize, -dupeHistory.
 template <std::int32_t Area::*field>
-int quietNumberOption(Statement& line, Area& area) {
-    return parseQuietNumber(line, area.*field);
+int quietNumberOption(Statement& statement, Area& area) {
+    return parseQuietNumber(statement, area.*field);
 }
 
 int acceptOption(Statement&, Area&) {
@@ -200,17 +203,18 @@ void setAreaDefaults(const Config& config, Area& area) {
     area.filePerm = -1;
 }
 
-// The digits of -lr and -lw, with the option's own two messages.
-int parseLevel(Statement& line, std::int32_t& field, const char* missingMessage,
-               const char* wrongMessage) {
-    const Argument word = line.nextWord();
+// The digits of the option -lr or -lw, named in its messages.
+int parseLevel(Statement& statement, std::int32_t& field, const char* option) {
+    const Argument word = statement.nextWord();
     if (!word) {
-        std::fprintf(line.messages(), missingMessage, line.lineNumber());
+        std::fprintf(statement.messages(), "Line %d: Number is missing after -%s in areaOptions!\n",
+                     statement.lineNumber(), option);
         return 1;
     }
     const std::optional<std::int32_t> value = decimalDigitsValue(*word);
     if (!value) {
-        std::fprintf(line.messages(), wrongMessage, line.lineNumber());
+        std::fprintf(statement.messages(), "Line %d: Number is wrong after -%s in areaOptions!\n",
+                     statement.lineNumber(), option);
         return 1;
     }
     field = *value;
@@ -219,60 +223,63 @@ int parseLevel(Statement& line, std::int32_t& field, const char* missingMessage,
 
 }  // namespace
 
-Handler areaTableStatement(std::vector<Area> Config::*table) {
-    return areaStatement([table](Statement& statement) -> Area& {
+BoundHandler areaTableStatement(std::vector<Area> Config::*table) {
+    Handler handler = areaStatement([table](Statement& statement) -> Area& {
         return (statement.config.*table).emplace_back();
     });
+    return bindHandler(table, std::move(handler));
 }
 
-Handler echoAreaTableStatement() {
-    return areaStatement([](Statement& statement) -> Area& {
+BoundHandler echoAreaTableStatement() {
+    Handler handler = areaStatement([](Statement& statement) -> Area& {
         std::vector<Area>& areas = statement.config.echoAreas;
         statement.reader().makeRoom(areas, echoAreaLineLength);
         return areas.emplace_back();
     });
+    return bindHandler(&Config::echoAreas, std::move(handler));
 }
 
-Handler singleAreaStatement(Area Config::*record) {
-    return areaStatement(
-        [record](Statement& statement) -> Area& { return statement.config.*record; });
+BoundHandler singleAreaStatement(Area Config::*record) {
+    Handler handler =
+        areaStatement([record](Statement& statement) -> Area& { return statement.config.*record; });
+    return bindHandler(record, std::move(handler));
 }
 
 int parseAreaLine(Statement& statement, std::string_view text, Area& area) {
-    Scanner words(text);
-    Statement line(statement.reader(), statement.config, words);
-    setAreaDefaults(line.config, area);
+    Scanner scanner(text);
+    Statement words(statement.reader(), statement.config, scanner);
+    setAreaDefaults(words.config, area);
 
-    const Argument name = line.nextWord();
+    const Argument name = words.nextWord();
     if (!name) {
-        std::fprintf(line.messages(), "Line %d: There is a areaname missing after %s!\n",
-                     line.lineNumber(), line.keyword());
+        std::fprintf(words.messages(), "Line %d: There is a areaname missing after %s!\n",
+                     words.lineNumber(), words.keyword());
         return 1;
     }
-    area.areaName = line.config.texts.keepLowerCase(*name);
+    area.areaName = words.config.texts.keepLowerCase(*name);
 
-    const Argument base = line.nextWord();
+    const Argument base = words.nextWord();
     if (!base) {
-        std::fprintf(line.messages(), "Line %d: There is a filename missing %s!\n",
-                     line.lineNumber(), line.keyword());
+        std::fprintf(words.messages(), "Line %d: There is a filename missing %s!\n",
+                     words.lineNumber(), words.keyword());
         return 2;
     }
     if (equalsIgnoringCase(*base, "Passthrough")) {
         area.msgbType = msgBasePassthrough;
     } else {
-        area.fileName = line.config.texts.keep(*base);
+        area.fileName = words.config.texts.keep(*base);
     }
 
-    std::vector<AreaLink>& areaLinks = line.reader().areaLinkList();
+    std::vector<AreaLink>& areaLinks = words.reader().areaLinkList();
     areaLinks.clear();
     const int errors =
-        readOptionsAndLinks(line, area, areaLinks, parseAreaOption, RejectedWord::skipped);
+        readOptionsAndLinks(words, area, areaLinks, parseAreaOption, RejectedWord::skipped);
     area.areaLinks.assign(areaLinks.begin(), areaLinks.end());
     return errors;
 }
 
-int parseAreaOption(Statement& line, std::string_view option, Area& area) {
-    return parseOptionOf<Area>(areaOptions, line, option, area);
+int parseAreaOption(Statement& statement, std::string_view option, Area& area) {
+    return parseOptionOf<Area>(areaOptions, statement, option, area);
 }
 
 int parseAreaLinkOption(AreaLink& areaLink, std::string_view option) {
@@ -316,30 +323,30 @@ bool readLinkAddress(std::string_view word, AddressKey& address) {
     return true;
 }
 
-void readAreaWord(Statement& line, AreaWord& word) {
-    const std::string_view rest = line.restFromNextWord();
+void readAreaWord(Statement& statement, AreaWord& word) {
+    const std::string_view rest = statement.restFromNextWord();
     const std::size_t length = readPlainAddressNumbers(rest, word.address);
     if (length != 0 && (length == rest.size() || rest[length] == ' ' || rest[length] == '\t')) {
-        line.takeWord(length);
+        statement.takeWord(length);
         word.text = rest.substr(0, length);
         word.isLinkAddress = true;
         return;
     }
-    word.text = line.nextWord().value_or(std::string_view());
+    word.text = statement.nextWord().value_or(std::string_view());
     word.isLinkAddress = readLinkAddress(word.text, word.address);
 }
 
-bool readAreaLinks(Statement& line, const LinkFinder& links, char group,
+bool readAreaLinks(Statement& statement, const LinkFinder& links, char group,
                    std::vector<AreaLink>& areaLinks, AreaWord& word) {
     do {
         AreaLink& areaLink = areaLinks.emplace_back();
         if (!links.resolve(word.address, group, areaLink)) {
-            std::fprintf(line.messages(), "Line %d: Link for this area is not found!\n",
-                         line.lineNumber());
+            std::fprintf(statement.messages(), "Line %d: Link for this area is not found!\n",
+                         statement.lineNumber());
             return false;
         }
         do {
-            readAreaWord(line, word);
+            readAreaWord(statement, word);
         } while (!word.text.empty() && word.text.front() == '-' &&
                  parseAreaLinkOption(areaLink, word.text.substr(1)) == 0);
     } while (!word.text.empty() && word.isLinkAddress);
@@ -352,38 +359,36 @@ int reportParametersMissing(Statement& statement) {
     return 1;
 }
 
-void reportRejectedWord(Statement& line, std::string_view word) {
-    std::fprintf(line.messages(), "Line %d: Error in areaOptions token=%s!\n", line.lineNumber(),
-                 std::string(word).c_str());
+void reportRejectedWord(Statement& statement, std::string_view word) {
+    std::fprintf(statement.messages(), "Line %d: Error in areaOptions token=%s!\n",
+                 statement.lineNumber(), std::string(word).c_str());
 }
 
-int reportUnknownOption(Statement& line) {
-    std::fprintf(line.messages(), "Line %d: There is an option missing after \"-\"!\n",
-                 line.lineNumber());
+int reportUnknownOption(Statement& statement) {
+    std::fprintf(statement.messages(), "Line %d: There is an option missing after \"-\"!\n",
+                 statement.lineNumber());
     return 1;
 }
 
-int parseReadLevel(Statement& line, std::int32_t& field) {
-    return parseLevel(line, field, "Line %d: Number is missing after -lr in areaOptions!\n",
-                      "Line %d: Number is wrong after -lr in areaOptions!\n");
+int parseReadLevel(Statement& statement, std::int32_t& field) {
+    return parseLevel(statement, field, "lr");
 }
 
-int parseWriteLevel(Statement& line, std::int32_t& field) {
-    return parseLevel(line, field, "Line %d: Number is missing after -lw in areaOptions!\n",
-                      "Line %d: Number is wrong after -lw in areaOptions!\n");
+int parseWriteLevel(Statement& statement, std::int32_t& field) {
+    return parseLevel(statement, field, "lw");
 }
 
-int parseWordArgument(Statement& line, Text& field) {
-    const Argument word = line.nextWord();
+int parseWordArgument(Statement& statement, Text& field) {
+    const Argument word = statement.nextWord();
     if (!word) {
         return 1;
     }
-    field = line.config.texts.keep(*word);
+    field = statement.config.texts.keep(*word);
     return 0;
 }
 
-int parseGroupArgument(Statement& line, char& group) {
-    const Argument word = line.nextWord();
+int parseGroupArgument(Statement& statement, char& group) {
+    const Argument word = statement.nextWord();
     if (!word) {
         return 1;
     }
@@ -391,13 +396,13 @@ int parseGroupArgument(Statement& line, char& group) {
     return 0;
 }
 
-int parseDescriptionArgument(Statement& line, Text& field) {
+int parseDescriptionArgument(Statement& statement, Text& field) {
     std::string joined;
-    const std::optional<std::string_view> description = readDescription(line, joined);
+    const std::optional<std::string_view> description = readDescription(statement, joined);
     if (!description) {
         return 1;
     }
-    field = line.config.texts.keep(*description);
+    field = statement.config.texts.keep(*description);
     return 0;
 }
 

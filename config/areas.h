@@ -15,20 +15,20 @@
 namespace lantern {
 
 // "netMailarea", "netarea", "echoarea", "localarea": a new area at the end of table.
-Handler areaTableStatement(std::vector<Area> Config::*table);
+BoundHandler areaTableStatement(std::vector<Area> Config::*table);
 // The same for the echo areas, a hub's largest table, which gets room from the main file's size
 // at a generous echoAreaLineLength bytes an area.
-Handler echoAreaTableStatement();
+BoundHandler echoAreaTableStatement();
 constexpr std::uint64_t echoAreaLineLength = 256;
 
 // "dupearea", "badarea": the record, replaced whole.
-Handler singleAreaStatement(Area Config::*record);
+BoundHandler singleAreaStatement(Area Config::*record);
 
 // Reads text, everything after the keyword, into area; returns the error count.
 int parseAreaLine(Statement& statement, std::string_view text, Area& area);
 
-// One option (the word without its "-"), taking its argument from line; returns 0 or 1.
-int parseAreaOption(Statement& line, std::string_view option, Area& area);
+// One option (the word without its "-"), taking its argument from statement; returns 0 or 1.
+int parseAreaOption(Statement& statement, std::string_view option, Area& area);
 
 // Applies a link option (the word without its "-"): 0 when it was one, else 1.
 int parseAreaLinkOption(AreaLink& areaLink, std::string_view option);
@@ -49,17 +49,17 @@ struct AreaWord {
 // Reads the next word of an area line into word. Most words of a hub's area lines are link
 // addresses in the plain form, whose numbers are read in the scan itself. (The word is filled
 // in place: a copy of it handed back would be read before its pieces are stored.)
-void readAreaWord(Statement& line, AreaWord& word);
+void readAreaWord(Statement& statement, AreaWord& word);
 
 // Adds the link that word names, found by links, to areaLinks, with its settings decided by
 // the area's group as it stands, then reads the link options that follow; and so on for as
 // long as the next word names a link (the group cannot change in between). word becomes the
 // first word of another kind. When a link is not found, reports it and returns false.
-bool readAreaLinks(Statement& line, const LinkFinder& links, char group,
+bool readAreaLinks(Statement& statement, const LinkFinder& links, char group,
                    std::vector<AreaLink>& areaLinks, AreaWord& word);
 
 // "Line %d: Error in areaOptions token=%s!\n" for a word that is neither option nor link.
-void reportRejectedWord(Statement& line, std::string_view word);
+void reportRejectedWord(Statement& statement, std::string_view word);
 
 // What a word that is neither an option nor a link does to the rest of an area line.
 enum class RejectedWord { skipped, endsLine };
@@ -67,28 +67,28 @@ enum class RejectedWord { skipped, endsLine };
 // The words after an area's file name or path: options, handed to parseOption without their
 // "-", and links with their link options. Returns the error count.
 template <class AnyArea>
-int readOptionsAndLinks(Statement& line, AnyArea& area, std::vector<AreaLink>& areaLinks,
+int readOptionsAndLinks(Statement& statement, AnyArea& area, std::vector<AreaLink>& areaLinks,
                         int (*parseOption)(Statement&, std::string_view, AnyArea&),
                         RejectedWord rejected) {
-    const LinkFinder links(line);
+    const LinkFinder links(statement);
     int errors = 0;
     AreaWord word;
-    readAreaWord(line, word);
+    readAreaWord(statement, word);
     while (!word.text.empty()) {
         if (word.text.front() == '-') {
-            errors += parseOption(line, word.text.substr(1), area);
-            readAreaWord(line, word);
+            errors += parseOption(statement, word.text.substr(1), area);
+            readAreaWord(statement, word);
         } else if (word.isLinkAddress) {
-            if (!readAreaLinks(line, links, area.group, areaLinks, word)) {
+            if (!readAreaLinks(statement, links, area.group, areaLinks, word)) {
                 return errors + 1;
             }
         } else {
-            reportRejectedWord(line, word.text);
+            reportRejectedWord(statement, word.text);
             ++errors;
             if (rejected == RejectedWord::endsLine) {
                 return errors;
             }
-            readAreaWord(line, word);
+            readAreaWord(statement, word);
         }
     }
     return errors;
@@ -99,32 +99,32 @@ int readOptionsAndLinks(Statement& line, AnyArea& area, std::vector<AreaLink>& a
 int reportParametersMissing(Statement& statement);
 
 // "Line %d: There is an option missing after \"-\"!\n" for an option not known; returns 1.
-int reportUnknownOption(Statement& line);
+int reportUnknownOption(Statement& statement);
 
 // The argument readers of the options both kinds of area have; each returns 0 or 1.
-int parseReadLevel(Statement& line, std::int32_t& field);    // -lr
-int parseWriteLevel(Statement& line, std::int32_t& field);   // -lw
-int parseWordArgument(Statement& line, Text& field);         // -r, -w, -l
-int parseGroupArgument(Statement& line, char& group);        // -g
-int parseDescriptionArgument(Statement& line, Text& field);  // -d
+int parseReadLevel(Statement& statement, std::int32_t& field);    // -lr
+int parseWriteLevel(Statement& statement, std::int32_t& field);   // -lw
+int parseWordArgument(Statement& statement, Text& field);         // -r, -w, -l
+int parseGroupArgument(Statement& statement, char& group);        // -g
+int parseDescriptionArgument(Statement& statement, Text& field);  // -d
 
 // An option of one kind of area, and its reader.
 template <class AnyArea>
 struct AreaOption {
     std::string_view name;  // matched without regard to case
-    int (*parse)(Statement& line, AnyArea& area);
+    int (*parse)(Statement& statement, AnyArea& area);
 };
 
 // Runs the option named option; an unknown one is reported and counts 1.
 template <class AnyArea>
-int parseOptionOf(std::span<const AreaOption<AnyArea>> options, Statement& line,
+int parseOptionOf(std::span<const AreaOption<AnyArea>> options, Statement& statement,
                   std::string_view option, AnyArea& area) {
     for (const AreaOption<AnyArea>& known : options) {
         if (equalsIgnoringCase(option, known.name)) {
-            return known.parse(line, area);
+            return known.parse(statement, area);
         }
     }
-    return reportUnknownOption(line);
+    return reportUnknownOption(statement);
 }
 
 // Option readers bound to one field of an area.
@@ -134,24 +134,24 @@ int flagOption(Statement&, AnyArea& area) {
     return 0;
 }
 template <auto field, class AnyArea>
-int wordOption(Statement& line, AnyArea& area) {
-    return parseWordArgument(line, area.*field);
+int wordOption(Statement& statement, AnyArea& area) {
+    return parseWordArgument(statement, area.*field);
 }
 template <auto field, class AnyArea>
-int groupOption(Statement& line, AnyArea& area) {
-    return parseGroupArgument(line, area.*field);
+int groupOption(Statement& statement, AnyArea& area) {
+    return parseGroupArgument(statement, area.*field);
 }
 template <auto field, class AnyArea>
-int readLevelOption(Statement& line, AnyArea& area) {
-    return parseReadLevel(line, area.*field);
+int readLevelOption(Statement& statement, AnyArea& area) {
+    return parseReadLevel(statement, area.*field);
 }
 template <auto field, class AnyArea>
-int writeLevelOption(Statement& line, AnyArea& area) {
-    return parseWriteLevel(line, area.*field);
+int writeLevelOption(Statement& statement, AnyArea& area) {
+    return parseWriteLevel(statement, area.*field);
 }
 template <auto field, class AnyArea>
-int descriptionOption(Statement& line, AnyArea& area) {
-    return parseDescriptionArgument(line, area.*field);
+int descriptionOption(Statement& statement, AnyArea& area) {
+    return parseDescriptionArgument(statement, area.*field);
 }
 
 }  // namespace lantern

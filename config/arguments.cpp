@@ -71,12 +71,6 @@ UnsignedConversion convertUnsigned(std::string_view text, int base) {
     return {result, i};
 }
 
-int parameterMissing(Statement& statement) {
-    std::fprintf(statement.messages(), "Line %d: Parameter missing after %s!\n",
-                 statement.lineNumber(), statement.keyword());
-    return 1;
-}
-
 int parseScanned(Statement& statement, Argument argument, std::uint32_t& field, int base) {
     if (!argument) {
         return parameterMissing(statement);
@@ -89,6 +83,16 @@ int parseScanned(Statement& statement, Argument argument, std::uint32_t& field, 
 }
 
 }  // namespace
+
+int parameterMissing(Statement& statement) {
+    return parameterMissing(statement, statement.messages());
+}
+
+int parameterMissing(Statement& statement, std::FILE* stream) {
+    std::fprintf(stream, "Line %d: Parameter missing after %s!\n", statement.lineNumber(),
+                 statement.keyword());
+    return 1;
+}
 
 int parseString(Statement& statement, Argument argument, Text& field) {
     if (!argument) {

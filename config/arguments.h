@@ -5,10 +5,12 @@
 // statement's error code.
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
 #include "config/config.h"
 #include "config/reader.h"
 
@@ -33,6 +35,10 @@ int parsePassword(TextStore& texts, Argument argument, Text& field);
 // line; else it is joined in joined, which the view shows.
 std::optional<std::string_view> readDescription(Statement& statement, std::string& joined);
 
+// "Line %d: Parameter missing after %s!" to the reader's messages (or to stream); returns 1.
+int parameterMissing(Statement& statement);
+int parameterMissing(Statement& statement, std::FILE* stream);
+
 int noLinkError(Statement& statement);
 int noNodelistError(Statement& statement);
 
@@ -46,28 +52,5 @@ std::optional<std::int32_t> prefixedNumberValue(std::string_view text);
 
 // Text with a backslash appended unless it already ends with one.
 std::string withFinalBackslash(std::string_view text);
-
-// True when a equals b without regard to the case of A-Z. Option and keyword names are
-// compared this way for almost every word of a line, mostly with a name of another length, so
-// that test is made where it is called.
-inline bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i];
-        char y = b[i];
-        if (x >= 'A' && x <= 'Z') {
-            x = static_cast<char>(x - 'A' + 'a');
-        }
-        if (y >= 'A' && y <= 'Z') {
-            y = static_cast<char>(y - 'A' + 'a');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
 
 }  // namespace lantern

@@ -49,19 +49,19 @@ constexpr bool everyMemberDescribedOnce() {
     return memberCount<Record>() == fieldsOf<Record>().size() && membersDistinct<Record>();
 }
 
-static_assert(everyMemberDescribedOnce<Config>());
-static_assert(everyMemberDescribedOnce<Link>());
-static_assert(everyMemberDescribedOnce<Area>());
-static_assert(everyMemberDescribedOnce<FileArea>());
-static_assert(everyMemberDescribedOnce<BbsArea>());
-static_assert(everyMemberDescribedOnce<AreaLink>());
-static_assert(everyMemberDescribedOnce<Route>());
-static_assert(everyMemberDescribedOnce<Packer>());
-static_assert(everyMemberDescribedOnce<Unpacker>());
-static_assert(everyMemberDescribedOnce<CarbonRule>());
-static_assert(everyMemberDescribedOnce<Remap>());
-static_assert(everyMemberDescribedOnce<Nodelist>());
-static_assert(everyMemberDescribedOnce<NetAddress>());
+static_assert(everyMemberDescribedOnce<Config>(), "describe each member of Config once");
+static_assert(everyMemberDescribedOnce<Link>(), "describe each member of Link once");
+static_assert(everyMemberDescribedOnce<Area>(), "describe each member of Area once");
+static_assert(everyMemberDescribedOnce<FileArea>(), "describe each member of FileArea once");
+static_assert(everyMemberDescribedOnce<BbsArea>(), "describe each member of BbsArea once");
+static_assert(everyMemberDescribedOnce<AreaLink>(), "describe each member of AreaLink once");
+static_assert(everyMemberDescribedOnce<Route>(), "describe each member of Route once");
+static_assert(everyMemberDescribedOnce<Packer>(), "describe each member of Packer once");
+static_assert(everyMemberDescribedOnce<Unpacker>(), "describe each member of Unpacker once");
+static_assert(everyMemberDescribedOnce<CarbonRule>(), "describe each member of CarbonRule once");
+static_assert(everyMemberDescribedOnce<Remap>(), "describe each member of Remap once");
+static_assert(everyMemberDescribedOnce<Nodelist>(), "describe each member of Nodelist once");
+static_assert(everyMemberDescribedOnce<NetAddress>(), "describe each member of NetAddress once");
 static_assert(std::tuple_size_v<DescribedRecords> == 13, "a record is missing a line above");
 
 }  // namespace

@@ -8,11 +8,14 @@
 //   RecordDescription<R>::name   "Config", "Link", ...
 //   fieldsOf<R>()                R's fields in declared order
 //   findField<R>(name)           the field printed as name, or nullptr
+//   fieldFor(&R::member)         the field that describes a member, or nullptr
 //   forEachField(record, f)      f(field, value) for every field; value is the member itself
 //   visitField(record, field, f) f(value) for one field
+//   tableSize(record, field)     the number of elements of a table
 //
 // A value is one of the member types below; a table is a std::vector of texts, addresses or
-// described records, and a nested record (the dupe and bad areas) is described too.
+// described records, and a nested record (the dupe and bad areas) is described too. A member
+// added to a record without a line here stops the build (config/fields.cpp).
 
 #include <array>
 #include <cstddef>
@@ -90,6 +93,17 @@ constexpr const Field<Record>* findField(std::string_view name) {
     return nullptr;
 }
 
+// The description of member, or nullptr for a member that is not described.
+template <class Record, class T>
+constexpr const Field<Record>* fieldFor(T Record::*member) {
+    for (const Field<Record>& field : RecordDescription<Record>::fields) {
+        if (field.member == MemberOf<Record>(member)) {
+            return &field;
+        }
+    }
+    return nullptr;
+}
+
 // Calls visit(value) with the member that field describes; const when record is.
 template <class Record, class Visit>
 constexpr decltype(auto) visitField(Record& record, const Field<std::remove_const_t<Record>>& field,
@@ -104,6 +118,18 @@ constexpr void forEachField(Record& record, Visit&& visit) {
     for (const auto& field : fieldsOf<std::remove_const_t<Record>>()) {
         visitField(record, field, [&](auto& value) { visit(field, value); });
     }
+}
+
+// The number of elements of a table field; 0 for a field of another kind.
+template <class Record>
+constexpr std::size_t tableSize(const Record& record, const Field<Record>& field) {
+    return visitField(record, field, [&](const auto& value) -> std::size_t {
+        if constexpr (requires { value.size(); }) {
+            return field.kind == FieldKind::table ? value.size() : 0;
+        } else {
+            return 0;
+        }
+    });
 }
 
 namespace describe {

@@ -19,25 +19,25 @@ int appendAndParse(Statement& statement, std::vector<Record>& table, Parse parse
     return parse(statement, *text, table.emplace_back());
 }
 
-int reportMissingName(Statement& line) {
-    std::fprintf(line.messages(), "Line %d: There is a areaname missing after %s!\n",
-                 line.lineNumber(), line.keyword());
+int reportMissingName(Statement& statement) {
+    std::fprintf(statement.messages(), "Line %d: There is a areaname missing after %s!\n",
+                 statement.lineNumber(), statement.keyword());
     return 1;
 }
 
-int reportMissingPath(Statement& line) {
-    std::fprintf(line.messages(), "Line %d: There is a pathname missing %s!\n", line.lineNumber(),
-                 line.keyword());
+int reportMissingPath(Statement& statement) {
+    std::fprintf(statement.messages(), "Line %d: There is a pathname missing %s!\n",
+                 statement.lineNumber(), statement.keyword());
     return 2;
 }
 
 // -a on a file area has no messages of its own.
-int parseUseAkaOption(Statement& line, FileArea& area) {
-    const Argument word = line.nextWord();
+int parseUseAkaOption(Statement& statement, FileArea& area) {
+    const Argument word = statement.nextWord();
     if (!word) {
         return 1;
     }
-    area.useAka = findOurAka(line, *word);
+    area.useAka = findOurAka(statement, *word);
     return area.useAka ? 0 : 1;
 }
 
@@ -66,60 +66,60 @@ int parseBbsAreaStatement(Statement& statement) {
 }
 
 int parseFileAreaLine(Statement& statement, std::string_view text, FileArea& area) {
-    Scanner words(text);
-    Statement line(statement.reader(), statement.config, words);
+    Scanner scanner(text);
+    Statement words(statement.reader(), statement.config, scanner);
     area = FileArea{};
-    area.useAka = firstOurAka(line.config);
+    area.useAka = firstOurAka(words.config);
     area.group = '0';
 
-    const Argument name = line.nextWord();
+    const Argument name = words.nextWord();
     if (!name) {
-        return reportMissingName(line);
+        return reportMissingName(words);
     }
-    area.areaName = line.config.texts.keep(*name);
+    area.areaName = words.config.texts.keep(*name);
 
-    const Argument path = line.nextWord();
+    const Argument path = words.nextWord();
     if (!path) {
-        return reportMissingPath(line);
+        return reportMissingPath(words);
     }
     if (equalsIgnoringCase(*path, "Passthrough")) {
         area.passthrough = 1;
     } else {
-        area.pathName = line.config.texts.keep(withFinalBackslash(*path));
+        area.pathName = words.config.texts.keep(withFinalBackslash(*path));
     }
 
-    return readOptionsAndLinks(line, area, area.areaLinks, parseFileAreaOption,
+    return readOptionsAndLinks(words, area, area.areaLinks, parseFileAreaOption,
                                RejectedWord::endsLine);
 }
 
-int parseFileAreaOption(Statement& line, std::string_view option, FileArea& area) {
-    return parseOptionOf<FileArea>(fileAreaOptions, line, option, area);
+int parseFileAreaOption(Statement& statement, std::string_view option, FileArea& area) {
+    return parseOptionOf<FileArea>(fileAreaOptions, statement, option, area);
 }
 
 int parseBbsAreaLine(Statement& statement, std::string_view text, BbsArea& area) {
-    Scanner words(text);
-    Statement line(statement.reader(), statement.config, words);
+    Scanner scanner(text);
+    Statement words(statement.reader(), statement.config, scanner);
     area = BbsArea{};
 
-    const Argument name = line.nextWord();
+    const Argument name = words.nextWord();
     if (!name) {
-        return reportMissingName(line);
+        return reportMissingName(words);
     }
-    area.areaName = line.config.texts.keep(*name);
+    area.areaName = words.config.texts.keep(*name);
 
-    const Argument path = line.nextWord();
+    const Argument path = words.nextWord();
     if (!path) {
-        return reportMissingPath(line);
+        return reportMissingPath(words);
     }
-    area.pathName = line.config.texts.keep(withFinalBackslash(*path));
+    area.pathName = words.config.texts.keep(withFinalBackslash(*path));
 
     int errors = 0;
-    for (Argument word = line.nextWord(); word; word = line.nextWord()) {
+    for (Argument word = words.nextWord(); word; word = words.nextWord()) {
         if (!equalsIgnoringCase(*word, "-d")) {
-            reportRejectedWord(line, *word);
+            reportRejectedWord(words, *word);
             return errors + 1;
         }
-        errors += parseDescriptionArgument(line, area.description);
+        errors += parseDescriptionArgument(words, area.description);
     }
     return errors;
 }

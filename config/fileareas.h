@@ -17,8 +17,8 @@ int parseBbsAreaStatement(Statement& statement);
 // Reads text, everything after the keyword, into area; returns the error count.
 int parseFileAreaLine(Statement& statement, std::string_view text, FileArea& area);
 
-// One option (the word without its "-"), taking its argument from line; returns 0 or 1.
-int parseFileAreaOption(Statement& line, std::string_view option, FileArea& area);
+// One option (the word without its "-"), taking its argument from statement; returns 0 or 1.
+int parseFileAreaOption(Statement& statement, std::string_view option, FileArea& area);
 
 // Reads text, everything after the keyword, into area; returns the error count.
 int parseBbsAreaLine(Statement& statement, std::string_view text, BbsArea& area);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/text.h"
 #include "config/every_statement_fixture.h"
 #include "config/keywords.h"
 #include "config/testing.h"
@@ -22,14 +23,10 @@ TEST(FreeConfig, TheFixtureUsesEveryKeyword) {
     const std::string text =
         std::string("\n") + testing::everyStatement + testing::includedStatements;
     std::string lowered = text;
-    for (char& c : lowered) {
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
+    lowerCaseInPlace(lowered);
     for (const Keyword& keyword : keywordTable()) {
         std::string word = "\n" + std::string(keyword.name);
-        for (char& c : word) {
-            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        }
+        lowerCaseInPlace(word);
         const bool used = lowered.find(word + " ") != std::string::npos ||
                           lowered.find(word + "\n") != std::string::npos;
         EXPECT_TRUE(used) << keyword.name;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/text.h"
 #include "config/areas.h"
 #include "config/carbons.h"
 #include "config/fileareas.h"
@@ -17,7 +18,8 @@ namespace lantern {
 
 namespace {
 
-Keyword secret(std::string_view name, Handler handler) {
+template <class AnyHandler>
+Keyword secret(std::string_view name, AnyHandler handler) {
     return Keyword{name, std::move(handler), true};
 }
 
@@ -179,9 +181,7 @@ std::optional<std::string_view> foldedName(std::string_view name,
     if (name.size() > buffer.size()) {
         return std::nullopt;
     }
-    std::transform(name.begin(), name.end(), buffer.begin(), [](char c) {
-        return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    });
+    std::transform(name.begin(), name.end(), buffer.begin(), lowerAscii);
     return std::string_view(buffer.data(), name.size());
 }
 

@@ -37,9 +37,9 @@ int restIsWord(Statement& statement, std::string_view word) {
     return equalsIgnoringCase(*argument, word) ? 0 : 2;
 }
 
-template <class Field>
-Handler secureOrOnStatement(Field Link::*field) {
-    return linkStatement([field](Statement& statement, Link& link) {
+template <class Value>
+BoundHandler secureOrOnStatement(Value Link::*field) {
+    return linkFieldStatement(field, [field](Statement& statement, Link& link) {
         const Argument argument = statement.restOfLine();
         if (!argument) {
             std::fprintf(statement.messages(), "Line %d: There are parameters missing after %s!\n",
@@ -221,20 +221,20 @@ int parseFrequestFromUplink(Statement& statement, Link& link) {
     return 0;
 }
 
-Handler linkPasswordStatement(Text Link::*field) {
-    return linkStatement([field](Statement& statement, Link& link) {
+BoundHandler linkPasswordStatement(Text Link::*field) {
+    return linkFieldStatement(field, [field](Statement& statement, Link& link) {
         return parsePassword(statement.config.texts, statement.restOfLine(), link.*field);
     });
 }
 
-Handler linkNumberStatement(std::uint32_t Link::*field) {
-    return linkStatement([field](Statement& statement, Link& link) {
+BoundHandler linkNumberStatement(std::uint32_t Link::*field) {
+    return linkFieldStatement(field, [field](Statement& statement, Link& link) {
         return parseNumber(statement, statement.restOfLine(), link.*field, 10);
     });
 }
 
-Handler linkOnStatement(std::uint32_t Link::*field) {
-    return linkStatement([field](Statement& statement, Link& link) {
+BoundHandler linkOnStatement(std::uint32_t Link::*field) {
+    return linkFieldStatement(field, [field](Statement& statement, Link& link) {
         const int code = restIsWord(statement, "on");
         if (code == 0) {
             link.*field = 1;
@@ -243,8 +243,8 @@ Handler linkOnStatement(std::uint32_t Link::*field) {
     });
 }
 
-Handler linkOffStatement(std::uint32_t Link::*field) {
-    return linkStatement([field](Statement& statement, Link& link) {
+BoundHandler linkOffStatement(std::uint32_t Link::*field) {
+    return linkFieldStatement(field, [field](Statement& statement, Link& link) {
         const int code = restIsWord(statement, "off");
         if (code == 0) {
             link.*field = 0;
@@ -253,16 +253,16 @@ Handler linkOffStatement(std::uint32_t Link::*field) {
     });
 }
 
-Handler linkSecureOrOnStatement(std::uint8_t Link::*field) {
+BoundHandler linkSecureOrOnStatement(std::uint8_t Link::*field) {
     return secureOrOnStatement(field);
 }
 
-Handler linkSecureOrOnStatement(std::int32_t Link::*field) {
+BoundHandler linkSecureOrOnStatement(std::int32_t Link::*field) {
     return secureOrOnStatement(field);
 }
 
-Handler linkGroupStatement(Text Link::*field) {
-    return linkStatement([field](Statement& statement, Link& link) {
+BoundHandler linkGroupStatement(Text Link::*field) {
+    return linkFieldStatement(field, [field](Statement& statement, Link& link) {
         if (link.*field) {
             std::fprintf(stderr, "Line %d: Duplicate parameter after %s!\n", statement.lineNumber(),
                          statement.keyword());
@@ -270,9 +270,7 @@ Handler linkGroupStatement(Text Link::*field) {
         }
         const Argument argument = statement.restOfLine();
         if (!argument) {
-            std::fprintf(stderr, "Line %d: Parameter missing after %s!\n", statement.lineNumber(),
-                         statement.keyword());
-            return 1;
+            return parameterMissing(statement, stderr);
         }
         link.*field = statement.config.texts.keep(*argument);
         return 0;

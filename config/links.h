@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 
 #include "config/arguments.h"
 #include "config/keywords.h"
@@ -87,6 +88,12 @@ Index firstOurAka(const Config& config);
 using LinkHandler = std::function<int(Statement& statement, Link& link)>;
 Handler linkStatement(LinkHandler handler);
 
+// A statement about one described field of the last link.
+template <class Value>
+BoundHandler linkFieldStatement(Value Link::*field, LinkHandler handler) {
+    return bindHandler(field, linkStatement(std::move(handler)));
+}
+
 // "link": appends a link named by the rest of the line.
 int parseLink(Statement& statement);
 // A generous length of a link's statements, from which the link table gets room.
@@ -100,25 +107,25 @@ int parseLinkPause(Statement& statement, Link& link);
 int parseFrequestFromUplink(Statement& statement, Link& link);
 
 // A field of the last link filled by an argument reader from the rest of the line.
-template <class Field>
-Handler linkRestStatement(int (*reader)(Statement&, Argument, Field&), Field Link::*field) {
-    return linkStatement([reader, field](Statement& statement, Link& link) {
+template <class Value>
+BoundHandler linkRestStatement(int (*reader)(Statement&, Argument, Value&), Value Link::*field) {
+    return linkFieldStatement(field, [reader, field](Statement& statement, Link& link) {
         return reader(statement, statement.restOfLine(), link.*field);
     });
 }
 
 // One of the six specific passwords.
-Handler linkPasswordStatement(Text Link::*field);
+BoundHandler linkPasswordStatement(Text Link::*field);
 // An unsigned decimal number.
-Handler linkNumberStatement(std::uint32_t Link::*field);
+BoundHandler linkNumberStatement(std::uint32_t Link::*field);
 // A flag that only the whole rest "on" turns on (1 when nothing follows, else 2).
-Handler linkOnStatement(std::uint32_t Link::*field);
+BoundHandler linkOnStatement(std::uint32_t Link::*field);
 // A flag that only the whole rest "off" turns off (1 when nothing follows, else 2).
-Handler linkOffStatement(std::uint32_t Link::*field);
+BoundHandler linkOffStatement(std::uint32_t Link::*field);
 // A setting of "secure" (1) or "on" (2).
-Handler linkSecureOrOnStatement(std::uint8_t Link::*field);
-Handler linkSecureOrOnStatement(std::int32_t Link::*field);
+BoundHandler linkSecureOrOnStatement(std::uint8_t Link::*field);
+BoundHandler linkSecureOrOnStatement(std::int32_t Link::*field);
 // A group text that may be given once per link; its messages go to standard error.
-Handler linkGroupStatement(Text Link::*field);
+BoundHandler linkGroupStatement(Text Link::*field);
 
 }  // namespace lantern

@@ -29,9 +29,7 @@ constexpr int maxIncludeDepth = 64;
 int parseInclude(Statement& statement) {
     const std::optional<std::string_view> argument = statement.restOfLine();
     if (!argument) {
-        std::fprintf(statement.messages(), "Line %d: Parameter missing after %s!\n",
-                     statement.lineNumber(), statement.keyword());
-        return 1;
+        return parameterMissing(statement);
     }
     const std::string name(*argument);
     ConfigReader& reader = statement.reader();

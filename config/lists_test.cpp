@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -130,6 +131,32 @@ TEST(Include, AChainDeeperThanTheLimitIsCutWithAWarning) {
     EXPECT_EQ(loaded.config->configFiles.back(), "64.cfg");
 }
 
+// An included file that is there but cannot be read, as one without read permission: the
+// memory file system fails its open, or its first read, which ends the load with no record.
+// (Call 1 opens the main file, 2 and 3 read its two lines, 4 opens the included file and 5
+// reads from it.)
+TEST(Include, FileThatCannotBeReadFails) {
+    {
+        platform::MemoryFileSystem fs;
+        fs.files["locked.cfg"] = "sysop Joe\n";
+        fs.failCall(4);
+        auto loaded = testing::loadText(header + "include locked.cfg\n", fs);
+        EXPECT_EQ(loaded.status, LoadStatus::faulty);
+        EXPECT_EQ(loaded.messages, "Error 1 (line 2): include locked.cfg\n" + faulty);
+        EXPECT_EQ(loaded.config->configFiles, std::vector<std::string>{"config"});
+        EXPECT_FALSE(loaded.config->sysop);
+    }
+    platform::MemoryFileSystem fs;
+    fs.files["locked.cfg"] = "sysop Joe\n";
+    fs.failCall(5);
+    auto loaded = testing::loadText(header + "include locked.cfg\n", fs);
+    EXPECT_EQ(loaded.status, LoadStatus::unreadable);
+    EXPECT_EQ(loaded.messages,
+              "Could not read locked.cfg: Input/output error\n"
+              "Error 1 (line 2): include locked.cfg\n");
+    EXPECT_FALSE(loaded.config);
+}
+
 TEST(Include, BinaryFileIsReadAsLines) {
     std::string binary;
     for (int round = 0; round < 4; ++round) {
@@ -144,7 +171,7 @@ TEST(Include, BinaryFileIsReadAsLines) {
     EXPECT_EQ(loaded.config->sysop, "Joe");
 }
 
-// A directory and a file without read permission on the host's own file system.
+// A directory on the host's own file system.
 class HostInclude : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -155,8 +182,6 @@ class HostInclude : public ::testing::Test {
     }
     void TearDown() override {
         std::error_code ignored;
-        std::filesystem::permissions(directory_ / "locked.cfg", std::filesystem::perms::owner_all,
-                                     ignored);
         std::filesystem::remove_all(directory_, ignored);
     }
 
@@ -208,19 +233,6 @@ TEST_F(HostInclude, APipeOrADeviceIsNotReadAndFails) {
         EXPECT_EQ(loaded.status, LoadStatus::faulty);
         EXPECT_EQ(loaded.messages, "Error 1 (line 2): " + line + "\n" + faulty);
     }
-}
-
-TEST_F(HostInclude, FileWithoutReadPermissionFails) {
-    const std::string locked = write("locked.cfg", "sysop Joe\n");
-    std::filesystem::permissions(locked, std::filesystem::perms::none);
-    if (std::ifstream(locked)) {
-        GTEST_SKIP() << "this user reads files without read permission";
-    }
-    const std::string line = "include " + locked;
-    auto loaded = loadMain(header + line + "\n");
-    EXPECT_EQ(loaded.status, LoadStatus::faulty);
-    EXPECT_EQ(loaded.messages, "Error 1 (line 2): " + line + "\n" + faulty);
-    EXPECT_FALSE(loaded.config->sysop);
 }
 
 std::string describe(const NetAddress& address) {

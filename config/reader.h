@@ -89,8 +89,8 @@ class ConfigReader {
 // record and the reader.
 class Statement {
   public:
-    Statement(ConfigReader& reader, Config& config, Scanner& scanner)
-        : config(config), reader_(reader), scanner_(scanner) {}
+    Statement(ConfigReader& reader, Config& record, Scanner& scanner)
+        : config(record), reader_(reader), scanner_(scanner) {}
 
     Config& config;
 

@@ -46,12 +46,6 @@ std::optional<Code> codeOf(const std::array<Word<Code>, size>& words, std::strin
     return std::nullopt;
 }
 
-int parameterMissing(Statement& statement) {
-    std::fprintf(statement.messages(), "Line %d: Parameter missing after %s!\n",
-                 statement.lineNumber(), statement.keyword());
-    return 1;
-}
-
 bool isAddressLike(std::string_view word) {
     const char first = word.front();
     return (first >= '0' && first <= '9') || first == '*' || first == '?';
@@ -169,8 +163,10 @@ UnpackCommand splitUnpackCommand(std::string_view text) {
 
 }  // namespace
 
-Handler routeStatement(std::vector<Route> Config::*table) {
-    return [table](Statement& statement) { return readRoute(statement, statement.config.*table); };
+BoundHandler routeStatement(std::vector<Route> Config::*table) {
+    return bindHandler(table, [table](Statement& statement) {
+        return readRoute(statement, statement.config.*table);
+    });
 }
 
 int parsePack(Statement& statement) {

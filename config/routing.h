@@ -11,7 +11,7 @@ namespace lantern {
 
 // "route", "routefile" and "routemail": one statement adds an entry per destination pattern to
 // the given table.
-Handler routeStatement(std::vector<Route> Config::*table);
+BoundHandler routeStatement(std::vector<Route> Config::*table);
 
 int parsePack(Statement& statement);
 int parseUnpack(Statement& statement);

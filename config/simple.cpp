@@ -79,47 +79,47 @@ int parseLogOwner(Statement&) {
     return 0;
 }
 
-Handler textStatement(Text Config::*field) {
-    return [field](Statement& statement) {
+BoundHandler textStatement(Text Config::*field) {
+    return bindHandler(field, [field](Statement& statement) {
         return parseString(statement, statement.restOfLine(), statement.config.*field);
-    };
+    });
 }
 
-Handler pathStatement(Text Config::*field) {
-    return [field](Statement& statement) {
+BoundHandler pathStatement(Text Config::*field) {
+    return bindHandler(field, [field](Statement& statement) {
         return parsePath(statement, statement.restOfLine(), statement.config.*field);
-    };
+    });
 }
 
-Handler fileStatement(Text Config::*field) {
-    return [field](Statement& statement) {
+BoundHandler fileStatement(Text Config::*field) {
+    return bindHandler(field, [field](Statement& statement) {
         return parseFileName(statement, statement.restOfLine(), statement.config.*field);
-    };
+    });
 }
 
-Handler numberStatement(std::uint32_t Config::*field, int base) {
-    return [field, base](Statement& statement) {
+BoundHandler numberStatement(std::uint32_t Config::*field, int base) {
+    return bindHandler(field, [field, base](Statement& statement) {
         return parseNumber(statement, statement.restOfLine(), statement.config.*field, base);
-    };
+    });
 }
 
-Handler scannedStatement(std::uint32_t Config::*field) {
-    return [field](Statement& statement) {
+BoundHandler scannedStatement(std::uint32_t Config::*field) {
+    return bindHandler(field, [field](Statement& statement) {
         return parseScanUnsigned(statement, statement.restOfLine(), statement.config.*field);
-    };
+    });
 }
 
-Handler scannedOctalStatement(std::uint32_t Config::*field) {
-    return [field](Statement& statement) {
+BoundHandler scannedOctalStatement(std::uint32_t Config::*field) {
+    return bindHandler(field, [field](Statement& statement) {
         return parseScanOctal(statement, statement.restOfLine(), statement.config.*field);
-    };
+    });
 }
 
-Handler flagStatement(std::uint32_t Config::*field) {
-    return [field](Statement& statement) {
+BoundHandler flagStatement(std::uint32_t Config::*field) {
+    return bindHandler(field, [field](Statement& statement) {
         statement.config.*field = 1;
         return 0;
-    };
+    });
 }
 
 }  // namespace lantern

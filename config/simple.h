@@ -14,12 +14,12 @@ int parsePublicDir(Statement& statement);
 int parseMsgBaseDir(Statement& statement);
 int parseLogOwner(Statement& statement);
 
-Handler textStatement(Text Config::*field);
-Handler pathStatement(Text Config::*field);
-Handler fileStatement(Text Config::*field);
-Handler numberStatement(std::uint32_t Config::*field, int base);
-Handler scannedStatement(std::uint32_t Config::*field);
-Handler scannedOctalStatement(std::uint32_t Config::*field);
-Handler flagStatement(std::uint32_t Config::*field);
+BoundHandler textStatement(Text Config::*field);
+BoundHandler pathStatement(Text Config::*field);
+BoundHandler fileStatement(Text Config::*field);
+BoundHandler numberStatement(std::uint32_t Config::*field, int base);
+BoundHandler scannedStatement(std::uint32_t Config::*field);
+BoundHandler scannedOctalStatement(std::uint32_t Config::*field);
+BoundHandler flagStatement(std::uint32_t Config::*field);
 
 }  // namespace lantern

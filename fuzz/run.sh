@@ -29,6 +29,8 @@ for target in "${targets[@]}"; do
     rm -rf "$findings" "$corpus"
     mkdir -p "$findings" "$corpus"
     cp -R "$source_dir/corpus/$target/." "$corpus/"
+    # The seeds that the build writes from the code (config_fuzz's every_statement).
+    [ ! -d "$target_dir/seeds/$target" ] || cp -R "$target_dir/seeds/$target/." "$corpus/"
     log=$findings/log
 
     regressions=$source_dir/regressions/$target
@@ -43,7 +45,8 @@ for target in "${targets[@]}"; do
     fi
 
     dictionary=()
-    [ ! -f "$source_dir/$target.dict" ] || dictionary=(-dict="$source_dir/$target.dict")
+    # The build writes the dictionaries (config_fuzz.dict from the keyword table).
+    [ ! -f "$target_dir/$target.dict" ] || dictionary=(-dict="$target_dir/$target.dict")
 
     echo "== $target: $seconds seconds"
     status=0

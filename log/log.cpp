@@ -4,6 +4,8 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "common/format.h"
+
 namespace lantern {
 
 namespace {
@@ -13,37 +15,17 @@ constexpr std::array<const char*, 7> weekdayNames{"Sun", "Mon", "Tue", "Wed", "T
 constexpr std::array<const char*, 12> monthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-__attribute__((format(printf, 1, 0))) std::string formatText(const char* format,
-                                                             std::va_list arguments) {
-    std::va_list measuring;
-    va_copy(measuring, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, measuring);
-    va_end(measuring);
-    if (length <= 0) {
-        return {};
-    }
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, arguments);
-    return text;
-}
-
-__attribute__((format(printf, 1, 2))) std::string formatLine(const char* format, ...) {
-    std::va_list arguments;
-    va_start(arguments, format);
-    std::string text = formatText(format, arguments);
-    va_end(arguments);
-    return text;
-}
-
 std::string headerLine(const platform::LocalTime& time, const std::string& title) {
-    return formatLine("----------  %3s %02u %3s %02u, %s\n", weekdayNames.at(time.weekday),
-                      static_cast<unsigned>(time.day), monthNames.at(time.month),
-                      static_cast<unsigned>(time.year % 100), title.c_str());
+    return formatted("----------  %3s %02u %3s %02u, %s\n",
+                     weekdayNames.at(static_cast<std::size_t>(time.weekday)),
+                     static_cast<unsigned>(time.day),
+                     monthNames.at(static_cast<std::size_t>(time.month)),
+                     static_cast<unsigned>(time.year % 100), title.c_str());
 }
 
 std::string entryPrefix(char level, const platform::LocalTime& time) {
-    return formatLine("%c %02u.%02u.%02u  ", level, static_cast<unsigned>(time.hour),
-                      static_cast<unsigned>(time.minute), static_cast<unsigned>(time.second));
+    return formatted("%c %02u.%02u.%02u  ", level, static_cast<unsigned>(time.hour),
+                     static_cast<unsigned>(time.minute), static_cast<unsigned>(time.second));
 }
 
 bool passesFilter(const LogChannel& channel, char level) {
@@ -81,7 +63,7 @@ void logLine(LogChannel* channel, char level, const char* format, ...) {
     }
     std::va_list arguments;
     va_start(arguments, format);
-    const std::string entry = entryPrefix(level, time) + formatText(format, arguments) + "\n";
+    const std::string entry = entryPrefix(level, time) + vformatted(format, arguments) + "\n";
     va_end(arguments);
     channel->file->write(entry);
     channel->file->flush();

@@ -123,7 +123,8 @@ class HostFile final : public File {
             return std::nullopt;
         }
         const std::size_t length =
-            feed == nullptr ? searched : static_cast<const char*>(feed) - start + 1;
+            feed == nullptr ? searched
+                            : static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
         start_ += length;
         return std::string_view(start, length);
     }

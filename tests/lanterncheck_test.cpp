@@ -89,8 +89,8 @@ TEST_F(LanterncheckTest, OptionsMayFollowTheFileAndTwoDashesEndThem) {
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out.substr(run.out.size() - 17), "Configuration OK\n");
 
-    const ToolRun json = check({"-odd.cfg", "--json"});
-    EXPECT_EQ(json.status, 2);
+    const ToolRun takenForAnOption = check({"-odd.cfg", "--json"});
+    EXPECT_EQ(takenForAnOption.status, 2);
     const ToolRun permuted = check({sandbox_.path("-odd.cfg"), "--json"});
     EXPECT_EQ(permuted.status, 0);
     EXPECT_EQ(json::parse(permuted.out)["sysop"], "Odd");

@@ -4,6 +4,9 @@
 #include <cstdarg>
 #include <string_view>
 
+#include "common/format.h"
+#include "common/text.h"
+
 namespace lantern {
 
 namespace {
@@ -24,41 +27,6 @@ constexpr unsigned kindLocal = 2;
 
 constexpr std::string_view separator =
     "##################################################################\n";
-
-[[gnu::format(printf, 1, 0)]] std::string vformatted(const char* format, std::va_list arguments) {
-    std::va_list counting;
-    va_copy(counting, arguments);
-    const int length = std::vsnprintf(nullptr, 0, format, counting);
-    va_end(counting);
-    if (length <= 0) {
-        return std::string();
-    }
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, arguments);
-    text.pop_back();
-    return text;
-}
-
-[[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...) {
-    std::va_list arguments;
-    va_start(arguments, format);
-    std::string text = vformatted(format, arguments);
-    va_end(arguments);
-    return text;
-}
-
-std::string lowerCased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
-bool equalIgnoringCase(const std::string& first, const std::string& second) {
-    return lowerCased(first) == lowerCased(second);
-}
 
 // The output file behind a buffer; the first failed write is remembered and ends the writing.
 class TextOutput {
@@ -228,7 +196,7 @@ class Converter {
 
     void writePasswords(const FastEchoNode& node) {
         out_.put("Password %s\n", lowerCased(node.packetPassword).c_str());
-        if (!equalIgnoringCase(node.packetPassword, node.areafixPassword)) {
+        if (!equalsIgnoringCase(node.packetPassword, node.areafixPassword)) {
             out_.put("AreafixPWD %s\n", lowerCased(node.areafixPassword).c_str());
         }
     }

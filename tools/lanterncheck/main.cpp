@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,11 +54,13 @@ std::optional<Arguments> parseArguments(int argc, char** argv) {
             misused = true;
         }
     }
-    if (argc - optind > 1) {
-        std::fprintf(stderr, "lanterncheck: extra operand '%s'\n", words[optind + 1]);
+    const auto operands = std::span(words).subspan(static_cast<std::size_t>(optind),
+                                                   static_cast<std::size_t>(argc - optind));
+    if (operands.size() > 1) {
+        std::fprintf(stderr, "lanterncheck: extra operand '%s'\n", operands[1]);
         misused = true;
-    } else if (argc - optind == 1) {
-        arguments.file = words[optind];
+    } else if (operands.size() == 1) {
+        arguments.file = operands[0];
     }
     if (misused) {
         return std::nullopt;

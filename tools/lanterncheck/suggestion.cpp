@@ -4,6 +4,7 @@
 #include <numeric>
 #include <vector>
 
+#include "common/text.h"
 #include "config/keywords.h"
 
 namespace lantern {
@@ -11,10 +12,6 @@ namespace lantern {
 namespace {
 
 constexpr std::size_t maxDistance = 2;
-
-char folded(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Levenshtein distance without regard to the case of A-Z.
 std::size_t editDistance(std::string_view a, std::string_view b) {
@@ -25,7 +22,7 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
         current[0] = i;
         for (std::size_t j = 1; j <= b.size(); ++j) {
             const std::size_t substitution =
-                previous[j - 1] + (folded(a[i - 1]) == folded(b[j - 1]) ? 0 : 1);
+                previous[j - 1] + (lowerAscii(a[i - 1]) == lowerAscii(b[j - 1]) ? 0 : 1);
             current[j] = std::min({previous[j] + 1, current[j - 1] + 1, substitution});
         }
         std::swap(previous, current);

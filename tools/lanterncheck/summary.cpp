@@ -1,31 +1,71 @@
 #include "tools/lanterncheck/summary.h"
 
+#include <array>
+#include <string_view>
+
+#include "config/fields.h"
+
 namespace lantern {
 
 namespace {
 
-void printCount(std::FILE* out, const char* what, std::size_t count) {
-    std::fprintf(out, "%-20s %zu\n", what, count);
+// One line of the summary: what it counts, and the tables of the record whose sizes it adds
+// (the routes count three; the names left empty count nothing).
+struct SummaryLine {
+    constexpr SummaryLine(const char* counted, std::string_view table, std::string_view second = "",
+                          std::string_view third = "")
+        : what(counted), tables{table, second, third} {}
+
+    const char* what;
+    std::array<std::string_view, 3> tables;
+};
+
+constexpr SummaryLine summaryLines[] = {
+    {"config files", "configFiles"},
+    {"addresses", "addr"},
+    {"links", "links"},
+    {"netmail areas", "netMailAreas"},
+    {"echo areas", "echoAreas"},
+    {"local areas", "localAreas"},
+    {"file areas", "fileAreas"},
+    {"bbs areas", "bbsAreas"},
+    {"routes", "routes", "routeFile", "routeMail"},
+    {"packers", "packs"},
+    {"unpackers", "unpacks"},
+    {"carbon rules", "carbons"},
+    {"remaps", "remaps"},
+    {"nodelists", "nodelists"},
+};
+
+constexpr bool everyLineCountsTables() {
+    for (const SummaryLine& line : summaryLines) {
+        for (std::string_view name : line.tables) {
+            const Field<Config>* field = findField<Config>(name);
+            if (!name.empty() && (field == nullptr || field->kind != FieldKind::table)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(everyLineCountsTables());
+
+std::size_t countOf(const Config& config, const SummaryLine& line) {
+    std::size_t count = 0;
+    for (std::string_view name : line.tables) {
+        if (!name.empty()) {
+            count += tableSize(config, *findField<Config>(name));
+        }
+    }
+    return count;
 }
 
 }  // namespace
 
 void printSummary(const Config& config, std::FILE* out) {
-    printCount(out, "config files", config.configFiles.size());
-    printCount(out, "addresses", config.addr.size());
-    printCount(out, "links", config.links.size());
-    printCount(out, "netmail areas", config.netMailAreas.size());
-    printCount(out, "echo areas", config.echoAreas.size());
-    printCount(out, "local areas", config.localAreas.size());
-    printCount(out, "file areas", config.fileAreas.size());
-    printCount(out, "bbs areas", config.bbsAreas.size());
-    printCount(out, "routes",
-               config.routes.size() + config.routeFile.size() + config.routeMail.size());
-    printCount(out, "packers", config.packs.size());
-    printCount(out, "unpackers", config.unpacks.size());
-    printCount(out, "carbon rules", config.carbons.size());
-    printCount(out, "remaps", config.remaps.size());
-    printCount(out, "nodelists", config.nodelists.size());
+    for (const SummaryLine& line : summaryLines) {
+        std::fprintf(out, "%-20s %zu\n", line.what, countOf(config, line));
+    }
     std::fprintf(out, "Configuration OK\n");
 }
 

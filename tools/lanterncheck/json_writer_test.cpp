@@ -1,0 +1,64 @@
+#include "tools/lanterncheck/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace lantern {
+namespace {
+
+TEST(JsonWriter, SeparatesMembersAndElements) {
+    JsonWriter json;
+    json.beginObject();
+    json.key("a");
+    json.number(std::int64_t{-1});
+    json.key("b");
+    json.beginArray();
+    json.number(std::uint64_t{18446744073709551615u});
+    json.null();
+    json.beginObject();
+    json.endObject();
+    json.beginArray();
+    json.endArray();
+    json.endArray();
+    json.key("c");
+    json.text(std::nullopt);
+    json.key("d");
+    json.text(std::string("x"));
+    json.endObject();
+    EXPECT_EQ(json.document(),
+              R"({"a":-1,"b":[18446744073709551615,null,{},[]],"c":null,"d":"x"})");
+}
+
+TEST(JsonWriter, EscapesEveryByteThatIsNotPrintableAscii) {
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"plain text", R"("plain text")"},
+        {"quote\" back\\slash", R"("quote\" back\\slash")"},
+        {"\n\r\t", R"("\n\r\t")"},
+        {std::string("\0\x01\x1F", 3), R"("\u0000\u0001\u001F")"},
+        {"\x7F\x80\xC4\xFF", R"("\u007F\u0080\u00C4\u00FF")"},
+        {"", R"("")"},
+    };
+    for (const Case& c : cases) {
+        JsonWriter json;
+        json.string(c.text);
+        EXPECT_EQ(json.document(), c.written) << c.text;
+    }
+}
+
+TEST(JsonWriter, EscapesKeysAsStrings) {
+    JsonWriter json;
+    json.beginObject();
+    json.key("a\"b");
+    json.null();
+    json.endObject();
+    EXPECT_EQ(json.document(), R"({"a\"b":null})");
+}
+
+}  // namespace
+}  // namespace lantern
