@@ -2,10 +2,8 @@
 
 #include <cstddef>
 #include <functional>
-#include <memory>
-#include <vector>
 
-#include "tools/lantern2squish/generated_area.h"
+#include "tools/generator/generated_area.h"
 
 namespace lantern {
 
@@ -129,38 +127,32 @@ std::string nodeLines(const Config& config) {
     return lines;
 }
 
-using AreaVisit = std::function<bool(const Area&, GoldedAreaKind)>;
-
-bool visitArea(const Area& area, GoldedAreaKind kind, const AreaVisit& visit) {
-    return !hasMessageBase(area) || visit(area, kind);
-}
-
-bool visitTable(const std::vector<Area>& areas, GoldedAreaKind kind, const AreaVisit& visit) {
-    for (const Area& area : areas) {
-        if (!visitArea(area, kind, visit)) {
-            return false;
-        }
+GoldedAreaKind goldedKind(AreaTable table) {
+    switch (table) {
+        case AreaTable::net:
+            return GoldedAreaKind::net;
+        case AreaTable::echo:
+            return GoldedAreaKind::echo;
+        case AreaTable::dupe:
+        case AreaTable::bad:
+        case AreaTable::local:
+            return GoldedAreaKind::local;
     }
-    return true;
+    return GoldedAreaKind::local;
 }
 
 // Visits every area that gets a line, in the order of the lines, until a visit fails.
-bool visitAreas(const Config& config, const AreaVisit& visit) {
-    return visitTable(config.netMailAreas, GoldedAreaKind::net, visit) &&
-           visitArea(config.dupeArea, GoldedAreaKind::local, visit) &&
-           visitArea(config.badArea, GoldedAreaKind::local, visit) &&
-           visitTable(config.echoAreas, GoldedAreaKind::echo, visit) &&
-           visitTable(config.localAreas, GoldedAreaKind::local, visit);
-}
-
-bool writeAllAreas(platform::File& output, const Config& config) {
-    return visitAreas(config, [&](const Area& area, GoldedAreaKind kind) {
-        return writeAreaDef(output, config, area, kind);
+bool visitWrittenAreas(const Config& config,
+                       const std::function<bool(const Area&, GoldedAreaKind)>& visit) {
+    return visitAreas(config, [&](const Area& area, AreaTable table) {
+        return !hasMessageBase(area) || visit(area, goldedKind(table));
     });
 }
 
-bool writeEverything(platform::File& output, const Config& config, bool areasOnly) {
-    return (areasOnly || output.write(nodeLines(config))) && writeAllAreas(output, config);
+bool writeAllAreas(platform::File& output, const Config& config) {
+    return visitWrittenAreas(config, [&](const Area& area, GoldedAreaKind kind) {
+        return writeAreaDef(output, config, area, kind);
+    });
 }
 
 void reportArea(const Area& area, std::FILE* warnings) {
@@ -182,27 +174,14 @@ void reportArea(const Area& area, std::FILE* warnings) {
 }  // namespace
 
 void reportAreas(const Config& config, std::FILE* warnings) {
-    visitAreas(config, [&](const Area& area, GoldedAreaKind) {
+    visitWrittenAreas(config, [&](const Area& area, GoldedAreaKind) {
         reportArea(area, warnings);
         return true;
     });
 }
 
-int writeGoldedConfig(platform::FileSystem& fileSystem, const Config& config,
-                      const std::string& outputName, bool areasOnly, platform::OpenMode mode,
-                      std::FILE* messages, std::FILE* warnings) {
-    std::unique_ptr<platform::File> output = fileSystem.open(outputName, mode);
-    const bool written = output && writeEverything(*output, config, areasOnly) && output->close();
-    if (!written) {
-        std::fprintf(messages, "Could not write %s\n", outputName.c_str());
-        return 1;
-    }
-    reportAreas(config, warnings);
-    return 0;
-}
-
 bool writeGoldedConfig(platform::File& output, const Config& config, bool areasOnly) {
-    return writeEverything(output, config, areasOnly);
+    return (areasOnly || output.write(nodeLines(config))) && writeAllAreas(output, config);
 }
 
 bool writeAreaDef(platform::File& output, const Config& config, const Area& area,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "config/testing.h"
 #include "platform/memory_file_system.h"
 
@@ -37,6 +39,26 @@ std::string lineOf(const Config& config, const Area& area,
     return fs.files["out"];
 }
 
+// What writing into the output "out", opened with mode, came to, done as the tool does it:
+// the warnings come only once every line is in the file.
+struct ConfigRun {
+    bool written = false;
+    std::string warnings;
+};
+
+ConfigRun run(platform::FileSystem& fs, const Config& config, bool areasOnly,
+              platform::OpenMode mode = platform::OpenMode::append) {
+    ConfigRun done;
+    done.warnings = testing::captured([&](std::FILE* warnings) {
+        const std::unique_ptr<platform::File> output = fs.open("out", mode);
+        done.written = output && writeGoldedConfig(*output, config, areasOnly) && output->close();
+        if (done.written) {
+            reportAreas(config, warnings);
+        }
+    });
+    return done;
+}
+
 // What one area's line comes to when it is the only echo area, and what is reported beside it.
 struct Written {
     std::string line;
@@ -49,17 +71,9 @@ Written written(const Config& base, const Area& area) {
     config.addr = base.addr;
     config.echoAreas = {area};
     platform::MemoryFileSystem fs;
-    Written result;
-    result.warnings = testing::captured([&](std::FILE* warnings) {
-        const std::string messages = testing::captured([&](std::FILE* out) {
-            EXPECT_EQ(writeGoldedConfig(fs, config, "out", true, platform::OpenMode::write, out,
-                                        warnings),
-                      0);
-        });
-        EXPECT_EQ(messages, "");
-    });
-    result.line = fs.files["out"];
-    return result;
+    const ConfigRun done = run(fs, config, true, platform::OpenMode::write);
+    EXPECT_TRUE(done.written);
+    return {fs.files["out"], done.warnings};
 }
 
 Area named(const char* name, const char* description) {
@@ -226,30 +240,11 @@ Config tables() {
     return config;
 }
 
-// What writeGoldedConfig returned and reported.
-struct ConfigRun {
-    int result = -1;
-    std::string messages;
-    std::string warnings;
-};
-
-ConfigRun run(platform::FileSystem& fs, const Config& config, bool areasOnly) {
-    ConfigRun done;
-    done.warnings = testing::captured([&](std::FILE* warnings) {
-        done.messages = testing::captured([&](std::FILE* messages) {
-            done.result = writeGoldedConfig(fs, config, "out", areasOnly,
-                                            platform::OpenMode::append, messages, warnings);
-        });
-    });
-    return done;
-}
-
 std::string generated(const Config& config, bool areasOnly, const std::string& before = "") {
     platform::MemoryFileSystem fs;
     fs.files["out"] = before;
     const ConfigRun done = run(fs, config, areasOnly);
-    EXPECT_EQ(done.result, 0);
-    EXPECT_EQ(done.messages, "");
+    EXPECT_TRUE(done.written);
     EXPECT_EQ(done.warnings, "");
     return fs.files["out"];
 }
@@ -314,12 +309,11 @@ TEST(GoldedConfig, EveryFailingCallIsReported) {
         fs.failCall(failing);
         const ConfigRun done = run(fs, config, false);
         if (fs.calls() < failing) {
-            EXPECT_EQ(done.result, 0);
+            EXPECT_TRUE(done.written);
             EXPECT_EQ(fs.files["out"], complete);
             break;
         }
-        EXPECT_EQ(done.result, 1) << failing;
-        EXPECT_EQ(done.messages, "Could not write out\n") << failing;
+        EXPECT_FALSE(done.written) << failing;
         EXPECT_EQ(done.warnings, "") << failing;
         EXPECT_EQ(complete.compare(0, fs.files["out"].size(), fs.files["out"]), 0) << failing;
     }

@@ -1,27 +1,24 @@
 #include "tools/lantern2squish/squish_areas.h"
 
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
 
-#include "tools/lantern2squish/generated_area.h"
+#include "tools/generator/generated_area.h"
 
 namespace lantern {
 
 namespace {
 
-const char* firstWord(SquishAreaKind kind) {
-    switch (kind) {
-        case SquishAreaKind::net:
+const char* firstWord(AreaTable table) {
+    switch (table) {
+        case AreaTable::net:
             return "NetArea ";
-        case SquishAreaKind::dupe:
+        case AreaTable::dupe:
             return "DupeArea ";
-        case SquishAreaKind::bad:
+        case AreaTable::bad:
             return "BadArea ";
-        case SquishAreaKind::echo:
+        case AreaTable::echo:
             return "EchoArea ";
-        case SquishAreaKind::local:
+        case AreaTable::local:
             return "LocalArea ";
     }
     return "EchoArea ";
@@ -76,8 +73,8 @@ void appendSquishOptions(std::string& line, const Area& area) {
     appendNumber(line, " -$m", area.maxMsgs);
 }
 
-std::string squishAreaLine(const Config& config, const Area& area, SquishAreaKind kind) {
-    std::string line = firstWord(kind);
+std::string squishAreaLine(const Config& config, const Area& area, AreaTable table) {
+    std::string line = firstWord(table);
     line += area.areaName.value_or("");
     appendMessageBase(line, area);
     if (takesSquishOptions(area)) {
@@ -95,41 +92,10 @@ bool isJamArea(const Area& area) {
     return area.msgbType == msgBaseJam && !hasNoMessageBase(area);
 }
 
-using AreaVisit = std::function<bool(const Area&, SquishAreaKind)>;
-
-bool visitTable(const std::vector<Area>& areas, SquishAreaKind kind, const AreaVisit& visit) {
-    for (const Area& area : areas) {
-        if (!visit(area, kind)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The dupe and bad area get a line only when the configuration defined them.
-bool visitSingle(const Area& area, SquishAreaKind kind, const AreaVisit& visit) {
-    return !isDefined(area) || visit(area, kind);
-}
-
-// Visits every area that gets a line, in the order of the lines, until a visit fails.
-bool visitAreas(const Config& config, const AreaVisit& visit) {
-    return visitTable(config.netMailAreas, SquishAreaKind::net, visit) &&
-           visitSingle(config.dupeArea, SquishAreaKind::dupe, visit) &&
-           visitSingle(config.badArea, SquishAreaKind::bad, visit) &&
-           visitTable(config.echoAreas, SquishAreaKind::echo, visit) &&
-           visitTable(config.localAreas, SquishAreaKind::local, visit);
-}
-
-bool writeAllAreas(platform::File& output, const Config& config) {
-    return visitAreas(config, [&](const Area& area, SquishAreaKind kind) {
-        return writeSquishArea(output, config, area, kind);
-    });
-}
-
 }  // namespace
 
 void reportJamAreas(const Config& config, std::FILE* warnings) {
-    visitAreas(config, [&](const Area& area, SquishAreaKind) {
+    visitAreas(config, [&](const Area& area, AreaTable) {
         if (isJamArea(area)) {
             std::fprintf(warnings,
                          "lantern2squish: area %s: written as a *.msg area, as a Squish area "
@@ -140,26 +106,15 @@ void reportJamAreas(const Config& config, std::FILE* warnings) {
     });
 }
 
-int writeSquishAreas(platform::FileSystem& fileSystem, const Config& config,
-                     const std::string& outputName, platform::OpenMode mode, std::FILE* messages,
-                     std::FILE* warnings) {
-    std::unique_ptr<platform::File> output = fileSystem.open(outputName, mode);
-    const bool written = output && writeAllAreas(*output, config) && output->close();
-    if (!written) {
-        std::fprintf(messages, "Could not write %s\n", outputName.c_str());
-        return 1;
-    }
-    reportJamAreas(config, warnings);
-    return 0;
-}
-
 bool writeSquishAreas(platform::File& output, const Config& config) {
-    return writeAllAreas(output, config);
+    return visitAreas(config, [&](const Area& area, AreaTable table) {
+        return writeSquishArea(output, config, area, table);
+    });
 }
 
 bool writeSquishArea(platform::File& output, const Config& config, const Area& area,
-                     SquishAreaKind kind) {
-    return output.write(squishAreaLine(config, area, kind));
+                     AreaTable table) {
+    return output.write(squishAreaLine(config, area, table));
 }
 
 }  // namespace lantern

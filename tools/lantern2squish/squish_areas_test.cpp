@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "config/testing.h"
 #include "platform/memory_file_system.h"
 
@@ -27,6 +29,26 @@ Config node() {
     return config;
 }
 
+// What writing the areas into the output "out", opened with mode, came to, done as the tool
+// does it: the warnings come only once every line is in the file.
+struct AreasRun {
+    bool written = false;
+    std::string warnings;
+};
+
+AreasRun run(platform::FileSystem& fs, const Config& config,
+             platform::OpenMode mode = platform::OpenMode::append) {
+    AreasRun done;
+    done.warnings = testing::captured([&](std::FILE* warnings) {
+        const std::unique_ptr<platform::File> output = fs.open("out", mode);
+        done.written = output && writeSquishAreas(*output, config) && output->close();
+        if (done.written) {
+            reportJamAreas(config, warnings);
+        }
+    });
+    return done;
+}
+
 // The line of one area and what was reported beside it.
 struct Written {
     std::string line;
@@ -36,41 +58,33 @@ struct Written {
 
 // The area is written as the only area of a node with the addresses of base, in the table of
 // its kind.
-Written written(const Config& base, const Area& area, SquishAreaKind kind = SquishAreaKind::echo) {
+Written written(const Config& base, const Area& area, AreaTable kind = AreaTable::echo) {
     Config config;
     config.addr = base.addr;
     switch (kind) {
-        case SquishAreaKind::net:
+        case AreaTable::net:
             config.netMailAreas = {area};
             break;
-        case SquishAreaKind::dupe:
+        case AreaTable::dupe:
             config.dupeArea = area;
             break;
-        case SquishAreaKind::bad:
+        case AreaTable::bad:
             config.badArea = area;
             break;
-        case SquishAreaKind::echo:
+        case AreaTable::echo:
             config.echoAreas = {area};
             break;
-        case SquishAreaKind::local:
+        case AreaTable::local:
             config.localAreas = {area};
             break;
     }
     platform::MemoryFileSystem fs;
-    Written result;
-    result.warnings = testing::captured([&](std::FILE* warnings) {
-        const std::string messages = testing::captured([&](std::FILE* out) {
-            EXPECT_EQ(writeSquishAreas(fs, config, "out", platform::OpenMode::write, out, warnings),
-                      0);
-        });
-        EXPECT_EQ(messages, "");
-    });
-    result.line = fs.files["out"];
-    return result;
+    const AreasRun done = run(fs, config, platform::OpenMode::write);
+    EXPECT_TRUE(done.written);
+    return {fs.files["out"], done.warnings};
 }
 
-std::string lineOf(const Config& config, const Area& area,
-                   SquishAreaKind kind = SquishAreaKind::echo) {
+std::string lineOf(const Config& config, const Area& area, AreaTable kind = AreaTable::echo) {
     platform::MemoryFileSystem fs;
     auto output = fs.open("out", platform::OpenMode::write);
     EXPECT_TRUE(writeSquishArea(*output, config, area, kind));
@@ -158,19 +172,15 @@ TEST(SquishArea, FirstWordOfEachKind) {
     const Area plain = area("a", "p", msgBaseMsg);
     const Area pass = area("pass", nullptr, msgBasePassthrough);
     const struct {
-        SquishAreaKind kind;
+        AreaTable kind;
         const char* plainLine;
         const char* passLine;
     } cases[] = {
-        {SquishAreaKind::net, "NetArea a p -p2:123/456.0\n",
-         "NetArea pass pass -0 -p2:123/456.0\n"},
-        {SquishAreaKind::dupe, "DupeArea a p -p2:123/456.0\n",
-         "DupeArea pass pass -0 -p2:123/456.0\n"},
-        {SquishAreaKind::bad, "BadArea a p -p2:123/456.0\n",
-         "BadArea pass pass -0 -p2:123/456.0\n"},
-        {SquishAreaKind::echo, "EchoArea a p -p2:123/456.0\n",
-         "EchoArea pass pass -0 -p2:123/456.0\n"},
-        {SquishAreaKind::local, "LocalArea a p -p2:123/456.0\n",
+        {AreaTable::net, "NetArea a p -p2:123/456.0\n", "NetArea pass pass -0 -p2:123/456.0\n"},
+        {AreaTable::dupe, "DupeArea a p -p2:123/456.0\n", "DupeArea pass pass -0 -p2:123/456.0\n"},
+        {AreaTable::bad, "BadArea a p -p2:123/456.0\n", "BadArea pass pass -0 -p2:123/456.0\n"},
+        {AreaTable::echo, "EchoArea a p -p2:123/456.0\n", "EchoArea pass pass -0 -p2:123/456.0\n"},
+        {AreaTable::local, "LocalArea a p -p2:123/456.0\n",
          "LocalArea pass pass -0 -p2:123/456.0\n"},
     };
     for (const auto& c : cases) {
@@ -182,8 +192,8 @@ TEST(SquishArea, FirstWordOfEachKind) {
 TEST(SquishArea, JamAreasOfEveryKindAreReported) {
     const Config config = node();
     const Area jam = area("j", "p", msgBaseJam);
-    for (const SquishAreaKind kind :
-         {SquishAreaKind::net, SquishAreaKind::dupe, SquishAreaKind::bad, SquishAreaKind::local}) {
+    for (const AreaTable kind :
+         {AreaTable::net, AreaTable::dupe, AreaTable::bad, AreaTable::local}) {
         EXPECT_EQ(written(config, jam, kind).warnings, jamWarning("j"));
     }
 }
@@ -228,30 +238,11 @@ Config tables() {
     return config;
 }
 
-// What writeSquishAreas returned and reported.
-struct AreasRun {
-    int result = -1;
-    std::string messages;
-    std::string warnings;
-};
-
-AreasRun run(platform::FileSystem& fs, const Config& config,
-             platform::OpenMode mode = platform::OpenMode::append) {
-    AreasRun done;
-    done.warnings = testing::captured([&](std::FILE* warnings) {
-        done.messages = testing::captured([&](std::FILE* messages) {
-            done.result = writeSquishAreas(fs, config, "out", mode, messages, warnings);
-        });
-    });
-    return done;
-}
-
 TEST(SquishAreas, AppendsEveryAreaInTableOrder) {
     platform::MemoryFileSystem fs;
     fs.files["out"] = "; defaults\n";
     const AreasRun done = run(fs, tables());
-    EXPECT_EQ(done.result, 0);
-    EXPECT_EQ(done.messages, "");
+    EXPECT_TRUE(done.written);
     EXPECT_EQ(done.warnings, jamWarning("local1"));
     EXPECT_EQ(fs.files["out"],
               "; defaults\n"
@@ -269,7 +260,7 @@ TEST(SquishAreas, OpensWithTheModeGiven) {
     fs.files["out"] = "old\n";
     Config config = node();
     config.localAreas = {area("local1", "l1", msgBaseMsg)};
-    EXPECT_EQ(run(fs, config, platform::OpenMode::write).result, 0);
+    EXPECT_TRUE(run(fs, config, platform::OpenMode::write).written);
     EXPECT_EQ(fs.files["out"], "LocalArea local1 l1 -p2:123/456.0\n");
 }
 
@@ -298,12 +289,11 @@ TEST(SquishAreas, EveryFailingCallIsReported) {
         fs.failCall(failing);
         const AreasRun done = run(fs, config);
         if (fs.calls() < failing) {
-            EXPECT_EQ(done.result, 0);
+            EXPECT_TRUE(done.written);
             EXPECT_EQ(fs.files["out"], complete);
             break;
         }
-        EXPECT_EQ(done.result, 1) << failing;
-        EXPECT_EQ(done.messages, "Could not write out\n") << failing;
+        EXPECT_FALSE(done.written) << failing;
         EXPECT_EQ(done.warnings, "") << failing;
         EXPECT_EQ(complete.compare(0, fs.files["out"].size(), fs.files["out"]), 0) << failing;
     }

@@ -1,4 +1,4 @@
-#include "tools/lantern2squish/defaults_copy.h"
+#include "tools/generator/defaults_copy.h"
 
 #include <array>
 #include <memory>

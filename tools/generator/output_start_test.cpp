@@ -1,4 +1,4 @@
-#include "tools/lantern2squish/output_start.h"
+#include "tools/generator/output_start.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "tools/lantern2squish/output_start.h"
+#include "tools/generator/output_start.h"
 
 #include <utility>
 
-#include "tools/lantern2squish/defaults_copy.h"
+#include "tools/generator/defaults_copy.h"
 
 namespace lantern {
 
