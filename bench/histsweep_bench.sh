@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Times histsweep against cp of the same data file on the same disk, and shows the peak memory
+# Times histsweep against cp of the same data file followed by sync of the copy (histsweep hands
+# its new files to the disk before it commits them), on the same disk, and shows the peak memory
 # of both, for a data file of 200 MB and one of 20 MB (entries of about 100 KB, half of them
 # old enough to be dropped).
 #
@@ -78,7 +79,7 @@ bench_size() {
             echo "histsweep did not purge" >&2
             exit 1
         fi
-        read -r ms copy_kb < <(measure cp "$work/pristine.dup" "$work/copy.dup")
+        read -r ms copy_kb < <(measure sh -c 'cp "$1" "$2" && sync "$2"' sh "$work/pristine.dup" "$work/copy.dup")
         copies+=("$ms")
         sync
         read -r ms kb < <(measure rm "$work/copy.dup")
@@ -90,8 +91,8 @@ bench_size() {
     delete=$(printf '%s\n' "${deletes[@]}" | median)
     awk -v mb="$((size / 1000000))" -v n="$entries" -v s="$sweep" -v c="$copy" -v d="$delete" \
         -v skb="$sweep_kb" -v ckb="$copy_kb" 'BEGIN {
-            printf "%4d MB, %5d entries: histsweep %4d ms, cp %4d ms: %.2f x cp", mb, n, s, c, s / (c ? c : 1)
-            printf " (deleting a file of this size: %d ms); peak memory: histsweep %d KB, cp %d KB\n", d, skb, ckb
+            printf "%4d MB, %5d entries: histsweep %4d ms, cp+sync %4d ms: %.2f x cp+sync", mb, n, s, c, s / (c ? c : 1)
+            printf " (deleting a file of this size: %d ms); peak memory: histsweep %d KB, cp+sync %d KB\n", d, skb, ckb
         }'
 }
 

@@ -418,6 +418,12 @@ lantern_status lantern_text(const lantern_record* record, const char* field, con
             if (!value) {
                 return LANTERN_ABSENT;
             }
+            *text = value.c_str();
+            return LANTERN_OK;
+        } else if constexpr (std::is_same_v<Value, std::optional<std::string>>) {
+            if (!value) {
+                return LANTERN_ABSENT;
+            }
             *text = value->c_str();
             return LANTERN_OK;
         } else if constexpr (std::is_same_v<Value, char>) {
@@ -712,7 +718,7 @@ lantern_status lantern_link_password(const lantern_record* link, lantern_passwor
     if (!value) {
         return LANTERN_ABSENT;
     }
-    *password = value->c_str();
+    *password = value.c_str();
     return LANTERN_OK;
 }
 

@@ -60,7 +60,7 @@ class AddressIndex {
 
     // Keeps the earlier position when the address is already there.
     void insertFirst(const AddressKey& key, std::size_t position) {
-        if ((used_ + 1) * 4 > slots_.size() * 3) {
+        if ((used_ + 1) * 2 > slots_.size()) {
             grow();
         }
         std::size_t i = slotOf(key);
@@ -87,7 +87,7 @@ class AddressIndex {
         }
     }
 
-    std::vector<Slot> slots_;  // a power of two of them, at most three quarters used
+    std::vector<Slot> slots_;  // a power of two of them, at most half used
     std::size_t used_ = 0;
     std::size_t indexed_ = 0;
 };

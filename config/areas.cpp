@@ -20,7 +20,7 @@ Handler areaStatement(Fill fill) {
         if (!text) {
             return reportParametersMissing(statement);
         }
-        return parseAreaLine(statement, *text, fill(statement.config));
+        return parseAreaLine(statement, *text, fill(statement));
     };
 }
 
@@ -224,13 +224,24 @@ int parseLevel(Statement& statement, std::int32_t& field, const char* option) {
 }  // namespace
 
 BoundHandler areaTableStatement(std::vector<Area> Config::*table) {
-    Handler handler =
-        areaStatement([table](Config& config) -> Area& { return (config.*table).emplace_back(); });
+    Handler handler = areaStatement([table](Statement& statement) -> Area& {
+        return (statement.config.*table).emplace_back();
+    });
     return bindHandler(table, std::move(handler));
 }
 
+BoundHandler echoAreaTableStatement() {
+    Handler handler = areaStatement([](Statement& statement) -> Area& {
+        std::vector<Area>& areas = statement.config.echoAreas;
+        statement.reader().makeRoom(areas, echoAreaLineLength);
+        return areas.emplace_back();
+    });
+    return bindHandler(&Config::echoAreas, std::move(handler));
+}
+
 BoundHandler singleAreaStatement(Area Config::*record) {
-    Handler handler = areaStatement([record](Config& config) -> Area& { return config.*record; });
+    Handler handler =
+        areaStatement([record](Statement& statement) -> Area& { return statement.config.*record; });
     return bindHandler(record, std::move(handler));
 }
 
@@ -245,8 +256,7 @@ int parseAreaLine(Statement& statement, std::string_view text, Area& area) {
                      words.lineNumber(), words.keyword());
         return 1;
     }
-    area.areaName = std::string(*name);
-    lowerCaseInPlace(*area.areaName);
+    area.areaName = words.config.texts.keepLowerCase(*name);
 
     const Argument base = words.nextWord();
     if (!base) {
@@ -257,7 +267,7 @@ int parseAreaLine(Statement& statement, std::string_view text, Area& area) {
     if (equalsIgnoringCase(*base, "Passthrough")) {
         area.msgbType = msgBasePassthrough;
     } else {
-        area.fileName = std::string(*base);
+        area.fileName = words.config.texts.keep(*base);
     }
 
     std::vector<AreaLink>& areaLinks = words.reader().areaLinkList();
@@ -373,7 +383,7 @@ int parseWordArgument(Statement& statement, Text& field) {
     if (!word) {
         return 1;
     }
-    field = std::string(*word);
+    field = statement.config.texts.keep(*word);
     return 0;
 }
 
@@ -387,11 +397,12 @@ int parseGroupArgument(Statement& statement, char& group) {
 }
 
 int parseDescriptionArgument(Statement& statement, Text& field) {
-    std::optional<std::string> description = readDescription(statement);
+    std::string joined;
+    const std::optional<std::string_view> description = readDescription(statement, joined);
     if (!description) {
         return 1;
     }
-    field = std::move(description);
+    field = statement.config.texts.keep(*description);
     return 0;
 }
 

@@ -16,6 +16,10 @@ namespace lantern {
 
 // "netMailarea", "netarea", "echoarea", "localarea": a new area at the end of table.
 BoundHandler areaTableStatement(std::vector<Area> Config::*table);
+// The same for the echo areas, a hub's largest table, which gets room from the main file's size
+// at a generous echoAreaLineLength bytes an area.
+BoundHandler echoAreaTableStatement();
+constexpr std::uint64_t echoAreaLineLength = 256;
 
 // "dupearea", "badarea": the record, replaced whole.
 BoundHandler singleAreaStatement(Area Config::*record);

@@ -71,15 +71,6 @@ UnsignedConversion convertUnsigned(std::string_view text, int base) {
     return {result, i};
 }
 
-// A statement given again replaces its text in the storage it already has.
-void assignText(Text& field, std::string_view text) {
-    if (field) {
-        field->assign(text);
-    } else {
-        field.emplace(text);
-    }
-}
-
 int parseScanned(Statement& statement, Argument argument, std::uint32_t& field, int base) {
     if (!argument) {
         return parameterMissing(statement);
@@ -109,7 +100,7 @@ int parseString(Statement& statement, Argument argument, Text& field) {
                      statement.lineNumber(), statement.keyword());
         return 1;
     }
-    assignText(field, *argument);
+    field = statement.config.texts.keep(*argument);
     return 0;
 }
 
@@ -117,7 +108,7 @@ int parseGroupString(Statement& statement, Argument argument, Text& field) {
     if (!argument) {
         return parameterMissing(statement);
     }
-    assignText(field, *argument);
+    field = statement.config.texts.keep(*argument);
     return 0;
 }
 
@@ -127,10 +118,10 @@ int parsePath(Statement& statement, Argument argument, Text& field) {
                      statement.lineNumber(), statement.keyword());
         return 1;
     }
-    field = withFinalBackslash(*argument);
+    field = statement.config.texts.keep(withFinalBackslash(*argument));
     if (!directoryExists(*field, statement.reader().fileSystem())) {
         std::fprintf(statement.messages(), "Line %d: Path %s not found!\n", statement.lineNumber(),
-                     field->c_str());
+                     field.c_str());
         return 1;
     }
     return 0;
@@ -169,12 +160,13 @@ int parseFileName(Statement& statement, Argument argument, Text& field) {
                      statement.lineNumber(), std::string(name).c_str());
         return 2;
     }
-    field.emplace(name);
+    field = statement.config.texts.keep(name);
     return 0;
 }
 
-std::optional<std::string> readDescription(Statement& statement) {
-    std::string joined;
+std::optional<std::string_view> readDescription(Statement& statement, std::string& joined) {
+    std::string_view inLine;  // the words so far, while they stand one blank apart in the line
+    bool joining = false;
     std::size_t wordLength = 0;
     for (;;) {
         const std::optional<std::string_view> word = statement.nextWord(" ");
@@ -189,21 +181,28 @@ std::optional<std::string> readDescription(Statement& statement) {
                          statement.lineNumber());
             return std::nullopt;
         }
-        if (!joined.empty()) {
+        if (inLine.empty()) {
+            inLine = *word;
+        } else if (!joining && word->data() == inLine.data() + inLine.size() + 1) {
+            inLine = std::string_view(inLine.data(), inLine.size() + 1 + word->size());
+        } else {
+            if (!joining) {
+                joined.assign(inLine);
+                joining = true;
+            }
             joined.push_back(' ');
+            joined.append(*word);
         }
-        joined.append(*word);
         if (word->back() == '"') {
             break;
         }
     }
+    const std::string_view description = joining ? std::string_view(joined) : inLine;
     // The opening and the closing quote go; a lone quote leaves nothing.
-    if (joined.size() < 2) {
-        return std::string();
+    if (description.size() < 2) {
+        return std::string_view();
     }
-    joined.pop_back();
-    joined.erase(0, 1);
-    return joined;
+    return description.substr(1, description.size() - 2);
 }
 
 int parseOnOffFlag(Statement& statement, Argument argument, TriState& field) {
@@ -232,13 +231,13 @@ int parseScanOctal(Statement& statement, Argument argument, std::uint32_t& field
     return parseScanned(statement, argument, field, 8);
 }
 
-int parsePassword(Argument argument, Text& field) {
+int parsePassword(TextStore& texts, Argument argument, Text& field) {
     constexpr std::size_t maxPasswordLength = 8;
     if (!argument) {
-        field = std::string();
+        field = "";
         return 0;
     }
-    field = std::string(argument->substr(0, maxPasswordLength));
+    field = texts.keep(argument->substr(0, maxPasswordLength));
     return argument->size() > maxPasswordLength ? 1 : 0;
 }
 

@@ -27,12 +27,13 @@ int parseOnOffFlag(Statement& statement, Argument argument, TriState& field);
 int parseDigits(Statement& statement, Argument argument, std::int32_t& field);
 int parseScanUnsigned(Statement& statement, Argument argument, std::uint32_t& field);
 int parseScanOctal(Statement& statement, Argument argument, std::uint32_t& field);
-int parsePassword(Argument argument, Text& field);
+int parsePassword(TextStore& texts, Argument argument, Text& field);
 
 // The quoted description that follows on the line (blank-delimited words up to one that ends
 // with a double quote), without its quotes; nothing, after a message, when it is too long or
-// never closed.
-std::optional<std::string> readDescription(Statement& statement);
+// never closed. Mostly its words stand one blank apart, and the description is a view of the
+// line; else it is joined in joined, which the view shows.
+std::optional<std::string_view> readDescription(Statement& statement, std::string& joined);
 
 // "Line %d: Parameter missing after %s!" to the reader's messages (or to stream); returns 1.
 int parameterMissing(Statement& statement);

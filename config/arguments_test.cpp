@@ -33,6 +33,8 @@ TEST(ReadDescription, JoinsQuotedWords) {
     const std::string justRight = "d \"" + seventyEight + "\"";
     const Case cases[] = {
         {"d \"Fido  German\tarea\" -p 1", "Fido German\tarea", ""},
+        {"d \"Fido German area\" -p 1", "Fido German area", ""},
+        {"d  \"one two  three four\"", "one two three four", ""},
         {"d \"\"", "", ""},
         {"d \"", "", ""},
         {"d \"never closed", nullptr, "Line 0: Error in area description!\n"},
@@ -43,7 +45,9 @@ TEST(ReadDescription, JoinsQuotedWords) {
         std::optional<std::string> description;
         std::string rest;
         const std::string messages = withStatement(c.line, [&](Statement& statement) {
-            description = readDescription(statement);
+            std::string joined;
+            const std::optional<std::string_view> read = readDescription(statement, joined);
+            description = read ? std::optional<std::string>(*read) : std::nullopt;
             rest = std::string(statement.restOfLine().value_or(""));
         });
         EXPECT_EQ(messages, c.messages) << c.line;
@@ -76,12 +80,13 @@ TEST(ArgumentReaders, OnOffDigitsAndPasswords) {
         EXPECT_EQ(parseDigits(s, "42", digits), 0);
         EXPECT_EQ(digits, 42);
     });
+    TextStore texts;
     Text password;
-    EXPECT_EQ(parsePassword(std::nullopt, password), 0);
+    EXPECT_EQ(parsePassword(texts, std::nullopt, password), 0);
     EXPECT_EQ(password, "");
-    EXPECT_EQ(parsePassword("12345678", password), 0);
+    EXPECT_EQ(parsePassword(texts, "12345678", password), 0);
     EXPECT_EQ(password, "12345678");
-    EXPECT_EQ(parsePassword("123456789", password), 1);
+    EXPECT_EQ(parsePassword(texts, "123456789", password), 1);
     EXPECT_EQ(password, "12345678");
 }
 

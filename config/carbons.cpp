@@ -22,13 +22,13 @@ int setTarget(Statement& statement, CarbonRule& rule, bool move, bool external) 
     if (!target) {
         return parametersMissing(statement);
     }
-    rule.areaName = std::string(*target);
+    rule.areaName = statement.config.texts.keep(*target);
     rule.move = move ? 1 : 0;
     rule.external = external ? 1 : 0;
     return 0;
 }
 
-std::optional<std::size_t> findAreaNamed(const std::vector<Area>& areas, const std::string& name) {
+std::optional<std::size_t> findAreaNamed(const std::vector<Area>& areas, std::string_view name) {
     for (std::size_t i = 0; i < areas.size(); ++i) {
         if (areas[i].areaName && equalsIgnoringCase(*areas[i].areaName, name)) {
             return i;
@@ -37,7 +37,7 @@ std::optional<std::size_t> findAreaNamed(const std::vector<Area>& areas, const s
     return std::nullopt;
 }
 
-std::optional<AreaRef> findTargetArea(const Config& config, const std::string& name) {
+std::optional<AreaRef> findTargetArea(const Config& config, std::string_view name) {
     using Table = AreaRef::Table;
     if (const std::optional<std::size_t> echo = findAreaNamed(config.echoAreas, name)) {
         return AreaRef{Table::echoAreas, *echo};
@@ -61,7 +61,7 @@ Handler carbonRuleStatement(CarbonType type) {
         }
         CarbonRule& rule = statement.config.carbons.emplace_back();
         rule.type = type;
-        rule.text = std::string(*text);
+        rule.text = statement.config.texts.keep(*text);
         return 0;
     };
 }
@@ -107,7 +107,7 @@ int parseCarbonReason(Statement& statement, CarbonRule& rule) {
     if (!reason) {
         return parametersMissing(statement);
     }
-    rule.reason = std::string(*reason);
+    rule.reason = statement.config.texts.keep(*reason);
     return 0;
 }
 

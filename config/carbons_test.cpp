@@ -124,14 +124,14 @@ TEST(CarbonRules, TargetStatementsBeforeAnyRule) {
 
 Area areaNamed(const char* name) {
     Area area;
-    area.areaName = name;
+    area.areaName = testing::kept(name);
     return area;
 }
 
 CarbonRule ruleTo(const char* areaName, std::uint32_t move = 0, std::uint32_t external = 0) {
     CarbonRule rule;
     if (areaName != nullptr) {
-        rule.areaName = areaName;
+        rule.areaName = testing::kept(areaName);
     }
     rule.move = move;
     rule.external = external;

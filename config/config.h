@@ -12,13 +12,34 @@
 // Relative, so that the installed headers find each other under include/lantern/.
 #include "../common/address.h"
 #include "lantern/export.h"
+#include "text_store.h"
 
 namespace lantern {
 
-using Text = std::optional<std::string>;   // absent until its statement is read
 using Index = std::optional<std::size_t>;  // a reference: a position in another table
-// The same for an area's links, in half the room: a hub's areas hold millions of them.
-using LinkIndex = std::optional<std::uint32_t>;
+
+// The same for an area's links, in a quarter of the room: a hub's areas hold millions of them,
+// and this keeps an area link in 8 bytes. It reads like an Index and converts to one.
+class LinkIndex {
+  public:
+    constexpr LinkIndex() = default;
+    constexpr LinkIndex(std::nullopt_t) {}
+    constexpr LinkIndex(std::uint32_t position) : position_(position) {}
+
+    constexpr bool has_value() const { return position_ != none; }
+    constexpr explicit operator bool() const { return has_value(); }
+    // The position; only for an index that has one.
+    constexpr std::uint32_t operator*() const { return position_; }
+    constexpr void reset() { position_ = none; }
+    constexpr operator Index() const { return has_value() ? Index(position_) : std::nullopt; }
+
+    friend constexpr bool operator==(LinkIndex, LinkIndex) = default;
+
+  private:
+    static constexpr std::uint32_t none = 0xFFFFFFFFu;  // no table holds this many links
+
+    std::uint32_t position_ = none;
+};
 
 enum MsgBaseType : std::int32_t {
     msgBaseMsg = 1,
@@ -301,6 +322,10 @@ struct Config {
     Text fileLDescString;
     std::vector<Nodelist> nodelists;
     Text fidoUserList;
+
+    // Where the texts of the record are kept (not part of the file's content). Last: the check
+    // that every field is described counts the members up to this one, which it cannot copy.
+    TextStore texts;
 };
 
 // Locates, reads and checks the configuration. Ends the program with status 1 when no file is

@@ -14,7 +14,8 @@
 //   tableSize(record, field)     the number of elements of a table
 //
 // A value is one of the member types below; a table is a std::vector of texts, addresses or
-// described records, and a nested record (the dupe and bad areas) is described too.
+// described records, and a nested record (the dupe and bad areas) is described too. A member
+// added to a record without a line here stops the build (config/fields.cpp).
 
 #include <array>
 #include <cstddef>
@@ -50,15 +51,15 @@ enum class FieldKind : std::uint8_t {
 // The member types a described field can have.
 template <class Record>
 using MemberOf = std::variant<
-    Text Record::*, std::int32_t Record::*, std::uint32_t Record::*, std::uint8_t Record::*,
-    char Record::*, TriState Record::*, Index Record::*, LinkIndex Record::*, NetAddress Record::*,
-    std::vector<std::uint8_t> Record::*, std::optional<AreaRef> Record::*, Area Record::*,
-    std::vector<std::string> Record::*, std::vector<NetAddress> Record::*,
-    std::vector<Link> Record::*, std::vector<Area> Record::*, std::vector<FileArea> Record::*,
-    std::vector<BbsArea> Record::*, std::vector<AreaLink> Record::*, std::vector<Route> Record::*,
-    std::vector<Packer> Record::*, std::vector<Unpacker> Record::*,
-    std::vector<CarbonRule> Record::*, std::vector<Remap> Record::*,
-    std::vector<Nodelist> Record::*>;
+    Text Record::*, std::optional<std::string> Record::*, std::int32_t Record::*,
+    std::uint32_t Record::*, std::uint8_t Record::*, char Record::*, TriState Record::*,
+    Index Record::*, LinkIndex Record::*, NetAddress Record::*, std::vector<std::uint8_t> Record::*,
+    std::optional<AreaRef> Record::*, Area Record::*, std::vector<std::string> Record::*,
+    std::vector<NetAddress> Record::*, std::vector<Link> Record::*, std::vector<Area> Record::*,
+    std::vector<FileArea> Record::*, std::vector<BbsArea> Record::*,
+    std::vector<AreaLink> Record::*, std::vector<Route> Record::*, std::vector<Packer> Record::*,
+    std::vector<Unpacker> Record::*, std::vector<CarbonRule> Record::*,
+    std::vector<Remap> Record::*, std::vector<Nodelist> Record::*>;
 
 template <class Record>
 struct Field {

@@ -76,7 +76,7 @@ int parseFileAreaLine(Statement& statement, std::string_view text, FileArea& are
     if (!name) {
         return reportMissingName(words);
     }
-    area.areaName = std::string(*name);
+    area.areaName = words.config.texts.keep(*name);
 
     const Argument path = words.nextWord();
     if (!path) {
@@ -85,7 +85,7 @@ int parseFileAreaLine(Statement& statement, std::string_view text, FileArea& are
     if (equalsIgnoringCase(*path, "Passthrough")) {
         area.passthrough = 1;
     } else {
-        area.pathName = withFinalBackslash(*path);
+        area.pathName = words.config.texts.keep(withFinalBackslash(*path));
     }
 
     return readOptionsAndLinks(words, area, area.areaLinks, parseFileAreaOption,
@@ -105,13 +105,13 @@ int parseBbsAreaLine(Statement& statement, std::string_view text, BbsArea& area)
     if (!name) {
         return reportMissingName(words);
     }
-    area.areaName = std::string(*name);
+    area.areaName = words.config.texts.keep(*name);
 
     const Argument path = words.nextWord();
     if (!path) {
         return reportMissingPath(words);
     }
-    area.pathName = withFinalBackslash(*path);
+    area.pathName = words.config.texts.keep(withFinalBackslash(*path));
 
     int errors = 0;
     for (Argument word = words.nextWord(); word; word = words.nextWord()) {

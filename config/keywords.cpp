@@ -53,7 +53,7 @@ std::vector<Keyword> buildTable() {
         {"netarea", areaTableStatement(&C::netMailAreas)},
         {"dupearea", singleAreaStatement(&C::dupeArea)},
         {"badarea", singleAreaStatement(&C::badArea)},
-        {"echoarea", areaTableStatement(&C::echoAreas)},
+        {"echoarea", echoAreaTableStatement()},
         {"filearea", parseFileAreaStatement},
         {"bbsarea", parseBbsAreaStatement},
         {"localarea", areaTableStatement(&C::localAreas)},

@@ -41,10 +41,13 @@ BoundHandler bindHandler(T Record::*member, Handler handler) {
 }
 
 struct Keyword {
-    Keyword(std::string_view keyword, Handler reader, bool isSecret = false)
-        : name(keyword), handler(std::move(reader)), secret(isSecret) {}
-    Keyword(std::string_view keyword, BoundHandler bound, bool isSecret = false)
-        : name(keyword), handler(std::move(bound.handler)), secret(isSecret), field(bound.field) {}
+    Keyword(std::string_view keywordName, Handler keywordHandler, bool isSecret = false)
+        : name(keywordName), handler(std::move(keywordHandler)), secret(isSecret) {}
+    Keyword(std::string_view keywordName, BoundHandler bound, bool isSecret = false)
+        : name(keywordName),
+          handler(std::move(bound.handler)),
+          secret(isSecret),
+          field(bound.field) {}
 
     std::string_view name;  // as the table writes it; matched without regard to case
     Handler handler;

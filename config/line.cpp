@@ -14,16 +14,32 @@ bool isTrailingSpace(char c) {
 
 }  // namespace
 
-std::optional<std::string_view> readConfigLine(platform::File& file) {
-    std::optional<std::string_view> line = file.readLine();
-    if (line && !line->empty() && line->back() == '\n') {
+std::optional<ConfigLine> readConfigLine(platform::File& file) {
+    std::optional<std::string_view> line = file.readLine(maxLineLength + 1);
+    if (!line) {
+        return std::nullopt;
+    }
+    if (line->size() > maxLineLength && line->back() != '\n') {
+        return ConfigLine{.text = *line, .tooLong = true};
+    }
+    if (!line->empty() && line->back() == '\n') {
         line->remove_suffix(1);
         // Files carried over from DOS end their lines with CR LF.
         if (!line->empty() && line->back() == '\r') {
             line->remove_suffix(1);
         }
     }
-    return line;
+    return ConfigLine{.text = *line};
+}
+
+void skipRestOfLine(platform::File& file) {
+    // Pieces small enough to lie in the file's buffer are never gathered.
+    constexpr std::size_t pieceSize = 4096;
+    while (const std::optional<std::string_view> piece = file.readLine(pieceSize)) {
+        if (piece->back() == '\n') {
+            return;
+        }
+    }
 }
 
 std::string_view trimConfigLine(std::string_view line) {

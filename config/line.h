@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -7,10 +8,23 @@
 
 namespace lantern {
 
-// The next whole line of a configuration file, of any length, without its line end (a line
-// feed, or a carriage return and a line feed); nothing at the end of the file. The text stays
-// valid until the next read from the file.
-std::optional<std::string_view> readConfigLine(platform::File& file);
+// The longest line a configuration file may hold, its line feed not counted: far above any
+// statement, and a bound on what one line can cost.
+inline constexpr std::size_t maxLineLength = 16 << 20;
+
+struct ConfigLine {
+    std::string_view text;
+    // The line is longer than maxLineLength; text holds its beginning and the rest is unread.
+    bool tooLong = false;
+};
+
+// The next whole line of a configuration file without its line end (a line feed, or a carriage
+// return and a line feed); nothing at the end of the file or after a read failure. The text
+// stays valid until the next read from the file.
+std::optional<ConfigLine> readConfigLine(platform::File& file);
+
+// Reads and drops what is left of a line that was too long, its line end included.
+void skipRestOfLine(platform::File& file);
 
 // The line without its leading blanks, tabs and 0xFE bytes and its trailing white space; the
 // first remaining character always stays.

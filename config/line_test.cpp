@@ -15,7 +15,8 @@ std::vector<std::string> linesOf(const std::string& contents) {
     auto file = fs.open("f", platform::OpenMode::read);
     std::vector<std::string> lines;
     while (const auto line = readConfigLine(*file)) {
-        lines.emplace_back(*line);
+        EXPECT_FALSE(line->tooLong);
+        lines.emplace_back(line->text);
     }
     return lines;
 }
@@ -31,6 +32,20 @@ TEST(ReadConfigLine, ReadsWholeLinesOfAnyLength) {
     EXPECT_EQ(linesOf(std::string("n\0l\n", 4)), (Lines{std::string("n\0l", 3)}));
     EXPECT_EQ(linesOf(""), Lines{});
     EXPECT_EQ(linesOf("\n"), (Lines{""}));
+}
+
+TEST(ReadConfigLine, ALineAboveTheLimitIsTooLongAndItsRestIsSkipped) {
+    platform::MemoryFileSystem fs;
+    const std::string longest(maxLineLength, 'x');
+    fs.files["f"] = longest + "\n" + longest + "yz\nnext";
+    auto file = fs.open("f", platform::OpenMode::read);
+    EXPECT_EQ(readConfigLine(*file)->text, longest);
+    const std::optional<ConfigLine> tooLong = readConfigLine(*file);
+    ASSERT_TRUE(tooLong && tooLong->tooLong);
+    EXPECT_EQ(tooLong->text, longest + "y");
+    skipRestOfLine(*file);
+    EXPECT_EQ(readConfigLine(*file)->text, "next");
+    EXPECT_EQ(readConfigLine(*file), std::nullopt);
 }
 
 TEST(CleanLine, TrimsAndStripsComments) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -29,7 +30,7 @@ class LinkAreaSettingsTable {
 
     // The next link: the values its settings give in the areas of its optGrp groups, or in
     // every area when it has no optGrp.
-    void add(const AreaLinkValues& values, const std::optional<std::string>& optGrp) {
+    void add(const AreaLinkValues& values, std::optional<std::string_view> optGrp) {
         links_.push_back(Entry{values, optGrp ? groupSetOf(*optGrp) : everyGroup});
     }
 
@@ -50,9 +51,9 @@ class LinkAreaSettingsTable {
 
     static constexpr std::uint32_t everyGroup = 0;
 
-    std::uint32_t groupSetOf(const std::string& optGrp) {
-        const auto [entry, added] =
-            groupSetIds_.try_emplace(optGrp, static_cast<std::uint32_t>(groupSets_.size()));
+    std::uint32_t groupSetOf(std::string_view optGrp) {
+        const auto [entry, added] = groupSetIds_.try_emplace(
+            std::string(optGrp), static_cast<std::uint32_t>(groupSets_.size()));
         if (added) {
             GroupSet& groups = groupSets_.emplace_back();
             for (const char group : optGrp) {

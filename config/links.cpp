@@ -92,7 +92,8 @@ void coverAllButLastLink(const Config& config, LoadLookups& lookups) {
     LinkAreaSettingsTable& table = lookups.linkAreaSettings;
     while (table.size() < last) {
         const Link& link = config.links[table.size()];
-        table.add(areaLinkValuesOf(link), link.optGrp);
+        table.add(areaLinkValuesOf(link),
+                  link.optGrp ? std::optional<std::string_view>(*link.optGrp) : std::nullopt);
     }
 }
 
@@ -163,8 +164,9 @@ int parseLink(Statement& statement) {
         return 1;
     }
     Config& config = statement.config;
+    statement.reader().makeRoom(config.links, linkStatementsLength);
     Link& link = config.links.emplace_back();
-    link.name = std::string(*name);
+    link.name = statement.config.texts.keep(*name);
     link.areaFix = 1;
     link.fileFix = 1;
     link.frequestFromUplink = 1;
@@ -174,7 +176,7 @@ int parseLink(Statement& statement) {
 }
 
 int parseLinkPassword(Statement& statement, Link& link) {
-    const int code = parsePassword(statement.restOfLine(), link.defaultPwd);
+    const int code = parsePassword(statement.config.texts, statement.restOfLine(), link.defaultPwd);
     for (Text Link::*specific : {&Link::pktPwd, &Link::ticPwd, &Link::areafixPwd, &Link::filefixPwd,
                                  &Link::bbsPwd, &Link::sessionPwd}) {
         if (!(link.*specific)) {
@@ -221,7 +223,7 @@ int parseFrequestFromUplink(Statement& statement, Link& link) {
 
 BoundHandler linkPasswordStatement(Text Link::*field) {
     return linkFieldStatement(field, [field](Statement& statement, Link& link) {
-        return parsePassword(statement.restOfLine(), link.*field);
+        return parsePassword(statement.config.texts, statement.restOfLine(), link.*field);
     });
 }
 
@@ -270,7 +272,7 @@ BoundHandler linkGroupStatement(Text Link::*field) {
         if (!argument) {
             return parameterMissing(statement, stderr);
         }
-        link.*field = std::string(*argument);
+        link.*field = statement.config.texts.keep(*argument);
         return 0;
     });
 }

@@ -96,6 +96,8 @@ BoundHandler linkFieldStatement(Value Link::*field, LinkHandler handler) {
 
 // "link": appends a link named by the rest of the line.
 int parseLink(Statement& statement);
+// A generous length of a link's statements, from which the link table gets room.
+constexpr std::uint64_t linkStatementsLength = 4096;
 
 // The statements with a reader of their own, on the last link.
 int parseLinkPassword(Statement& statement, Link& link);

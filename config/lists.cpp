@@ -19,9 +19,13 @@ bool isConfigFile(const Config& config, std::string_view name) {
 
 }  // namespace
 
-// A file is read at most once per load, which ends every cycle of includes. A file that does
-// not open, or whose reading fails part way (a directory, for one), fails the statement
-// without a message of its own.
+// A file is read at most once per load, which ends every cycle of includes; a chain deeper than
+// this ends here, so that no chain of files costs more than this many open files.
+constexpr int maxIncludeDepth = 64;
+
+// Only a regular file is read: a pipe or a device could hold the load for good or feed it
+// without end. A file that does not open fails the statement without a message of its own; one
+// whose reading fails part way is reported by the reader.
 int parseInclude(Statement& statement) {
     const std::optional<std::string_view> argument = statement.restOfLine();
     if (!argument) {
@@ -30,7 +34,7 @@ int parseInclude(Statement& statement) {
     const std::string name(*argument);
     ConfigReader& reader = statement.reader();
     const std::unique_ptr<platform::File> file =
-        reader.fileSystem().open(name, platform::OpenMode::read);
+        reader.fileSystem().open(name, platform::OpenMode::readRegular);
     if (!file) {
         return 1;
     }
@@ -38,6 +42,13 @@ int parseInclude(Statement& statement) {
         std::fprintf(statement.messages(),
                      "Line %d: WARNING: recursive include of file %s detected and fixed!\n",
                      statement.lineNumber(), name.c_str());
+        return 0;
+    }
+    if (reader.includeDepth() >= maxIncludeDepth) {
+        std::fprintf(statement.messages(),
+                     "Line %d: WARNING: include of file %s nested deeper than %d levels "
+                     "skipped!\n",
+                     statement.lineNumber(), name.c_str(), maxIncludeDepth);
         return 0;
     }
     statement.config.configFiles.push_back(name);
@@ -77,7 +88,7 @@ int parseRemap(Statement& statement) {
     }
     Remap remap;
     if (*namePart != "*") {
-        remap.toName = std::string(*namePart);
+        remap.toName = statement.config.texts.keep(*namePart);
     }
     if (*oldPart != "*") {
         parseAddress(*oldPart, remap.oldAddress);
@@ -100,7 +111,8 @@ int parseNodelist(Statement& statement) {
                      statement.lineNumber(), statement.keyword());
         return 1;
     }
-    statement.config.nodelists.emplace_back().nodelistName = std::string(*name);
+    Config& config = statement.config;
+    config.nodelists.emplace_back().nodelistName = config.texts.keep(*name);
     return 0;
 }
 

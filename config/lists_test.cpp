@@ -1,6 +1,7 @@
 #include "config/lists.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -115,29 +116,45 @@ TEST(Include, FilesThatDoNotOpenFailWithOnlyTheSummary) {
     }
 }
 
+// Each file of the chain includes the next; the main file lies at depth 0.
+TEST(Include, AChainDeeperThanTheLimitIsCutWithAWarning) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int depth = 1; depth <= 70; ++depth) {
+        files.emplace_back(std::to_string(depth) + ".cfg",
+                           "\ninclude " + std::to_string(depth + 1) + ".cfg\n");
+    }
+    auto loaded = load("include 1.cfg\n", files);
+    EXPECT_EQ(loaded.status, LoadStatus::loaded);
+    EXPECT_EQ(loaded.messages,
+              "Line 2: WARNING: include of file 65.cfg nested deeper than 64 levels skipped!\n");
+    EXPECT_EQ(loaded.config->configFiles.size(), 65u);
+    EXPECT_EQ(loaded.config->configFiles.back(), "64.cfg");
+}
+
 // An included file that is there but cannot be read, as one without read permission: the
-// memory file system fails its open or its first read. (Call 1 opens the main file, 2 and 3
-// read its two lines, 4 opens the included file and 5 reads from it.)
+// memory file system fails its open, or its first read, which ends the load with no record.
+// (Call 1 opens the main file, 2 and 3 read its two lines, 4 opens the included file and 5
+// reads from it.)
 TEST(Include, FileThatCannotBeReadFails) {
-    struct Case {
-        const char* what;
-        std::uint64_t failingCall;
-        std::vector<std::string> configFiles;
-    };
-    const Case cases[] = {
-        {"the open", 4, {"config"}},
-        {"the first read", 5, {"config", "locked.cfg"}},
-    };
-    for (const Case& c : cases) {
+    {
         platform::MemoryFileSystem fs;
         fs.files["locked.cfg"] = "sysop Joe\n";
-        fs.failCall(c.failingCall);
+        fs.failCall(4);
         auto loaded = testing::loadText(header + "include locked.cfg\n", fs);
-        EXPECT_EQ(loaded.status, LoadStatus::faulty) << c.what;
-        EXPECT_EQ(loaded.messages, "Error 1 (line 2): include locked.cfg\n" + faulty) << c.what;
-        EXPECT_EQ(loaded.config->configFiles, c.configFiles) << c.what;
-        EXPECT_FALSE(loaded.config->sysop) << c.what;
+        EXPECT_EQ(loaded.status, LoadStatus::faulty);
+        EXPECT_EQ(loaded.messages, "Error 1 (line 2): include locked.cfg\n" + faulty);
+        EXPECT_EQ(loaded.config->configFiles, std::vector<std::string>{"config"});
+        EXPECT_FALSE(loaded.config->sysop);
     }
+    platform::MemoryFileSystem fs;
+    fs.files["locked.cfg"] = "sysop Joe\n";
+    fs.failCall(5);
+    auto loaded = testing::loadText(header + "include locked.cfg\n", fs);
+    EXPECT_EQ(loaded.status, LoadStatus::unreadable);
+    EXPECT_EQ(loaded.messages,
+              "Could not read locked.cfg: Input/output error\n"
+              "Error 1 (line 2): include locked.cfg\n");
+    EXPECT_FALSE(loaded.config);
 }
 
 TEST(Include, BinaryFileIsReadAsLines) {
@@ -204,6 +221,18 @@ TEST_F(HostInclude, DirectoryFails) {
     auto loaded = loadMain(header + line + "\n");
     EXPECT_EQ(loaded.status, LoadStatus::faulty);
     EXPECT_EQ(loaded.messages, "Error 1 (line 2): " + line + "\n" + faulty);
+}
+
+// Neither could be read to an end: one waits for a writer, the other never ends.
+TEST_F(HostInclude, APipeOrADeviceIsNotReadAndFails) {
+    const std::string pipe = (directory_ / "pipe").string();
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& name : {pipe, std::string("/dev/zero")}) {
+        const std::string line = "include " + name;
+        auto loaded = loadMain(header + line + "\n");
+        EXPECT_EQ(loaded.status, LoadStatus::faulty);
+        EXPECT_EQ(loaded.messages, "Error 1 (line 2): " + line + "\n" + faulty);
+    }
 }
 
 std::string describe(const NetAddress& address) {

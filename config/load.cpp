@@ -16,14 +16,14 @@ platform::FileSystem& fileSystemOf(const LoadOptions& options) {
     return options.fileSystem ? *options.fileSystem : platform::hostFileSystem();
 }
 
+// A directory, a pipe or a device at a candidate's name is passed over like a missing file.
 bool opens(platform::FileSystem& fileSystem, const std::string& path) {
-    return fileSystem.open(path, platform::OpenMode::read) != nullptr;
+    return fileSystem.open(path, platform::OpenMode::readRegular) != nullptr;
 }
 
 }  // namespace
 
-std::optional<std::string> findConfigFile(const char* variable, const char* fileName,
-                                          platform::FileSystem& fileSystem) {
+std::vector<std::string> configFileCandidates(const char* variable, const char* fileName) {
     const std::optional<std::string> named = platform::environmentVariable(variable);
     std::vector<std::string> candidates;
     if (named) {
@@ -33,7 +33,12 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
     if (named && named->find('\\') != std::string::npos) {
         candidates.push_back(named->substr(0, named->rfind('\\') + 1) + fileName);
     }
-    for (const std::string& candidate : candidates) {
+    return candidates;
+}
+
+std::optional<std::string> findConfigFile(const char* variable, const char* fileName,
+                                          platform::FileSystem& fileSystem) {
+    for (const std::string& candidate : configFileCandidates(variable, fileName)) {
         if (opens(fileSystem, candidate)) {
             return candidate;
         }
@@ -42,24 +47,36 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
 }
 
 LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
-    std::unique_ptr<platform::File> file =
-        fileSystemOf(options).open(path, platform::OpenMode::read);
+    std::unique_ptr<platform::File> file = fileSystemOf(options).open(
+        path, options.mainFileMayBePipe ? platform::OpenMode::readRegularOrPipe
+                                        : platform::OpenMode::readRegular);
     if (!file) {
         std::fprintf(options.messages, "Could not find config-file!\n");
         return {};
     }
-    auto config = std::make_unique<Config>();
-    config->configFiles.push_back(path);
+    return readConfiguration(path, *file, options);
+}
 
-    ConfigReader reader(options.messages, fileSystemOf(options));
+LoadResult readConfiguration(const std::string& name, platform::File& file,
+                             const LoadOptions& options) {
+    auto config = std::make_unique<Config>();
+    config->configFiles.push_back(name);
+    platform::FileSystem& fileSystem = fileSystemOf(options);
+    ConfigReader reader(options.messages, fileSystem);
+    if (const std::optional<std::uint64_t> size = fileSystem.fileSize(name)) {
+        reader.expectMainFileSize(*size);
+    }
     reader.onUnknownKeyword(options.onUnknownKeyword);
-    reader.readConfigFile(path, *file, *config);
+    reader.readConfigFile(name, file, *config);
+    // Part of a file is no configuration, whatever the part holds.
+    if (reader.readFailed()) {
+        return {LoadStatus::unreadable, nullptr};
+    }
     if (reader.errorFlag()) {
         std::fprintf(options.messages, "Please correct above error(s) first!\n");
         std::fflush(options.messages);
         return {LoadStatus::faulty, std::move(config)};
     }
-    file.reset();
     resolveCarbonAreas(*config, options.messages);
     if (!config->msgBaseDir) {
         std::fprintf(options.messages, "Warning: No msgBaseDir specified in config file!\n");
@@ -73,6 +90,10 @@ std::unique_ptr<Config> loadConfig(const LoadOptions& options,
         path ? path : findConfigFile("LANTERN", "config", fileSystemOf(options));
     if (!located) {
         std::fprintf(options.messages, "Could not find Config-file\n");
+        if (options.onNoConfigFile) {
+            std::fflush(options.messages);
+            options.onNoConfigFile(configFileCandidates("LANTERN", "config"));
+        }
         std::exit(1);
     }
     LoadResult result = readConfiguration(*located, options);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config.h"  // relative, like every installed header
 #include "lantern/export.h"
@@ -16,8 +17,9 @@
 namespace lantern {
 
 namespace platform {
+class File;
 class FileSystem;
-}
+}  // namespace platform
 
 // Called for every line whose keyword the table does not know: the file that holds it (as it
 // was named), its line number and the keyword as written.
@@ -28,12 +30,18 @@ struct LoadOptions {
     std::FILE* messages = stdout;
     platform::FileSystem* fileSystem = nullptr;  // the host's when none is given
     UnknownKeywordHandler onUnknownKeyword;
+    // A main file named on purpose may be a pipe; a located one must be a regular file.
+    bool mainFileMayBePipe = false;
+    // Called when no configuration file was found, with the candidates that were tried, after
+    // the message and before the program ends.
+    std::function<void(const std::vector<std::string>& tried)> onNoConfigFile;
 };
 
 enum class LoadStatus {
-    loaded,     // the record is complete
-    notOpened,  // the file did not open; no record
-    faulty,     // statements failed; the record holds what was read
+    loaded,      // the record is complete
+    notOpened,   // the file did not open; no record
+    faulty,      // statements failed; the record holds what was read
+    unreadable,  // a file could not be read to its end; no record
 };
 
 struct LoadResult {
@@ -41,16 +49,24 @@ struct LoadResult {
     std::unique_ptr<Config> config;
 };
 
+// The names findConfigFile() tries, in its order.
+std::vector<std::string> configFileCandidates(const char* variable, const char* fileName);
+
 // The configuration file to read: the file the variable names, the default file, or the file
-// fileName beside the one the variable names; nothing when none of them opens.
+// fileName beside the one the variable names; nothing when none of them opens as a regular
+// file.
 LANTERN_EXPORT std::optional<std::string> findConfigFile(const char* variable, const char* fileName,
                                                          platform::FileSystem& fileSystem);
 
 // Reads path as the main configuration file, with all its messages.
 LANTERN_EXPORT LoadResult readConfiguration(const std::string& path, const LoadOptions& options);
 
+// Reads an open file (standard input, for one) as the main configuration file called name.
+LoadResult readConfiguration(const std::string& name, platform::File& file,
+                             const LoadOptions& options);
+
 // Locates (unless path is given), reads and checks the configuration like loadConfig(), with
-// the given options.
+// the given options. Nothing when the file did not open or could not be read.
 LANTERN_EXPORT std::unique_ptr<Config> loadConfig(
     const LoadOptions& options, const std::optional<std::string>& path = std::nullopt);
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "config/line.h"
 #include "config/testing.h"
 
 namespace lantern {
@@ -81,6 +82,60 @@ TEST(Load, SurvivesHostileBytes) {
     EXPECT_EQ(loaded.messages.substr(0, 15), std::string("Unrecognized li"));
 }
 
+TEST(Load, ALineAboveTheLimitIsReportedAndReadingGoesOn) {
+    auto loaded = loadText("msgbasedir passthrough\n  name " + std::string(maxLineLength, 'x') +
+                           "\nlocation here\n");
+    EXPECT_EQ(loaded.status, LoadStatus::faulty);
+    EXPECT_EQ(loaded.messages,
+              "Line 2: Line longer than 16777216 bytes!\n"
+              "Error 1 (line 2): name ...\n"
+              "Please correct above error(s) first!\n");
+    EXPECT_FALSE(loaded.config->name);
+    EXPECT_EQ(loaded.config->location, "here");
+}
+
+// Whichever read fails, the load gives no record at all, also when the statements read before
+// the failure were sound.
+TEST(Load, AFailedReadAnywhereGivesNoConfiguration) {
+    const auto files = [] {
+        platform::MemoryFileSystem fs;
+        fs.files["a.cfg"] = "sysop Joe\ninclude b.cfg\nlocation x\n";
+        fs.files["b.cfg"] = "address 2:5020/1\n\nname n\n";
+        return fs;
+    };
+    const std::string text = "msgbasedir passthrough\ninclude a.cfg\n# c\norigin o\n";
+    platform::MemoryFileSystem clean = files();
+    ASSERT_EQ(testing::loadText(text, clean).status, LoadStatus::loaded);
+    int unreadable = 0;
+    for (std::uint64_t failing = 1; failing <= clean.calls(); ++failing) {
+        platform::MemoryFileSystem fs = files();
+        fs.failCall(failing);
+        auto loaded = testing::loadText(text, fs);
+        EXPECT_NE(loaded.status, LoadStatus::loaded) << "call " << failing;
+        if (loaded.status == LoadStatus::unreadable) {
+            ++unreadable;
+            EXPECT_EQ(loaded.config, nullptr);
+            EXPECT_NE(loaded.messages.find(": Input/output error\n"), std::string::npos)
+                << loaded.messages;
+            EXPECT_EQ(loaded.messages.find(testing::correctErrors), std::string::npos);
+        }
+    }
+    // Every call but the opening of the three files is a read.
+    EXPECT_EQ(unreadable, clean.calls() - 3);
+}
+
+TEST(Load, AFailedReadOfAnIncludeNamesThatFile) {
+    platform::MemoryFileSystem fs;
+    fs.files["a.cfg"] = "sysop Joe\n";
+    // The main file's open and two lines, the include's open: its first read fails.
+    fs.failCall(5);
+    auto loaded = testing::loadText("msgbasedir passthrough\ninclude a.cfg\nname n\n", fs);
+    EXPECT_EQ(loaded.status, LoadStatus::unreadable);
+    EXPECT_EQ(loaded.messages,
+              "Could not read a.cfg: Input/output error\n"
+              "Error 1 (line 2): include a.cfg\n");
+}
+
 TEST(Load, FileThatDoesNotOpen) {
     platform::MemoryFileSystem fs;
     std::string messages = testing::captured([&](std::FILE* stream) {
@@ -104,6 +159,28 @@ TEST(FindConfigFile, TriesTheVariableTheDefaultThenBesideTheVariable) {
     EXPECT_EQ(findConfigFile("LANTERN", "config", fs), "d:\\net\\lantern.cfg");
     unsetenv("LANTERN");
     EXPECT_EQ(findConfigFile("LANTERN", "config", fs), "c:\\fido\\config");
+}
+
+TEST(FindConfigFile, PassesOverADirectory) {
+    platform::MemoryFileSystem fs;
+    setenv("LANTERN", "d:\\net\\", 1);
+    fs.directories.insert("d:\\net\\");
+    fs.files["d:\\net\\config"] = "";
+    EXPECT_EQ(findConfigFile("LANTERN", "config", fs), "d:\\net\\config");
+    unsetenv("LANTERN");
+}
+
+TEST(ConfigFileCandidates, AreTheNamesInTheirOrder) {
+    setenv("LANTERN", "d:\\net\\lantern.cfg", 1);
+    EXPECT_EQ(
+        configFileCandidates("LANTERN", "config"),
+        (std::vector<std::string>{"d:\\net\\lantern.cfg", "c:\\fido\\config", "d:\\net\\config"}));
+    setenv("LANTERN", "/srv/lantern.cfg", 1);
+    EXPECT_EQ(configFileCandidates("LANTERN", "config"),
+              (std::vector<std::string>{"/srv/lantern.cfg", "c:\\fido\\config"}));
+    unsetenv("LANTERN");
+    EXPECT_EQ(configFileCandidates("LANTERN", "config"),
+              std::vector<std::string>{"c:\\fido\\config"});
 }
 
 }  // namespace

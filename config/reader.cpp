@@ -8,12 +8,30 @@
 
 namespace lantern {
 
+namespace {
+
+// Enough of a keyword to tell it; no keyword of the table is longer.
+constexpr std::size_t shownKeywordLength = 80;
+
+}  // namespace
+
 void ConfigReader::readConfigFile(const std::string& name, platform::File& file, Config& config) {
     const int includingLineNumber = lineNumber_;
     std::string includingFile = std::exchange(currentFile_, name);
     lineNumber_ = 1;
-    while (const std::optional<std::string_view> read = readConfigLine(file)) {
-        const std::string_view line = stripComment(trimConfigLine(*read));
+    ++fileDepth_;
+    while (!readFailed_) {
+        const std::optional<ConfigLine> read = readConfigLine(file);
+        if (!read) {
+            break;
+        }
+        if (read->tooLong) {
+            reportTooLongLine(read->text);
+            skipRestOfLine(file);
+            ++lineNumber_;
+            continue;
+        }
+        const std::string_view line = stripComment(trimConfigLine(read->text));
         // Only a line that begins with '~' can change through the home directory.
         if (!line.empty() && line.front() == '~') {
             std::string expanded(line);
@@ -24,6 +42,12 @@ void ConfigReader::readConfigFile(const std::string& name, platform::File& file,
         }
         ++lineNumber_;
     }
+    if (!readFailed_ && file.readFailed()) {
+        std::fprintf(messages_, "Could not read %s: %s\n", name.c_str(),
+                     platform::lastErrorText().c_str());
+        readFailed_ = true;
+    }
+    --fileDepth_;
     lineNumber_ = includingLineNumber;
     currentFile_ = std::move(includingFile);
 }
@@ -51,6 +75,15 @@ int ConfigReader::processConfigLine(std::string_view line, Config& config) {
         errorFlag_ = true;
     }
     return code;
+}
+
+// The line itself is not kept; its summary names the keyword it begins with.
+void ConfigReader::reportTooLongLine(std::string_view beginning) {
+    std::fprintf(messages_, "Line %d: Line longer than %zu bytes!\n", lineNumber_, maxLineLength);
+    const std::string keyword(
+        Scanner(trimConfigLine(beginning)).nextWord().value_or("").substr(0, shownKeywordLength));
+    std::fprintf(messages_, "Error 1 (line %d): %s ...\n", lineNumber_, keyword.c_str());
+    errorFlag_ = true;
 }
 
 // A password statement's summary shows the keyword and a mask, never the password.

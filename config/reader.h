@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -23,7 +24,8 @@ class ConfigReader {
         : messages_(messages), fileSystem_(fileSystem) {}
 
     // Reads every line of an opened file into config. Line numbers count from 1 within it; the
-    // count of the file being read before resumes afterwards.
+    // count of the file being read before resumes afterwards. A read that fails is reported
+    // and ends the reading of every file of the load.
     void readConfigFile(const std::string& name, platform::File& file, Config& config);
 
     // Dispatches one cleaned line and reports a failure; returns the handler's code.
@@ -36,6 +38,10 @@ class ConfigReader {
     int lineNumber() const { return lineNumber_; }
     bool errorFlag() const { return errorFlag_; }
     const std::string& currentKeyword() const { return currentKeyword_; }
+    // True once a file of the load could not be read to its end.
+    bool readFailed() const { return readFailed_; }
+    // How many includes deep the file being read lies; the main file lies at 0.
+    int includeDepth() const { return fileDepth_ - 1; }
 
     // The list that every area line builds its links in before the area takes an exact copy:
     // a hub's lists of dozens of links would otherwise grow step by step, each of them.
@@ -43,8 +49,23 @@ class ConfigReader {
 
     LoadLookups& lookups() { return lookups_; }
 
+    // The size of the main file, from which the largest tables are given room.
+    void expectMainFileSize(std::uint64_t size) { mainFileSize_ = size; }
+    // Gives a table room, when its first entry comes, for what the main file is likely to hold
+    // at entryLength bytes an entry, so that a hub's tables are not copied over and over as they
+    // grow (each copy touches fresh memory). The room is only reserved: what no entry fills
+    // costs no memory, and a table that outgrows it grows as before. A configuration without
+    // such entries reserves nothing.
+    template <class Entry>
+    void makeRoom(std::vector<Entry>& table, std::uint64_t entryLength) const {
+        if (table.capacity() == 0) {
+            table.reserve(static_cast<std::size_t>(mainFileSize_ / entryLength));
+        }
+    }
+
   private:
     void reportFailure(int code, std::string_view line, bool secret) const;
+    void reportTooLongLine(std::string_view beginning);
 
     std::FILE* messages_;
     platform::FileSystem& fileSystem_;
@@ -54,7 +75,10 @@ class ConfigReader {
     std::string currentKeyword_;
     std::string currentFile_;
     std::vector<AreaLink> areaLinkList_;
+    bool readFailed_ = false;
+    int fileDepth_ = 0;
     LoadLookups lookups_;
+    std::uint64_t mainFileSize_ = 0;
 };
 
 // One statement being handled: the line's scanner, positioned after the keyword, with the

@@ -91,7 +91,7 @@ int readRoute(Statement& statement, std::vector<Route>& table) {
             }
         } else {
             Route entry = current;
-            entry.pattern = patternOf(*word);
+            entry.pattern = statement.config.texts.keep(patternOf(*word));
             table.push_back(std::move(entry));
             added = true;
         }
@@ -178,7 +178,8 @@ int parsePack(Statement& statement) {
     if (!call) {
         return parameterMissing(statement);
     }
-    statement.config.packs.push_back(Packer{std::string(*name), std::string(*call)});
+    Config& config = statement.config;
+    config.packs.push_back(Packer{config.texts.keep(*name), config.texts.keep(*call)});
     if (call->find("$a") == std::string_view::npos) {
         std::fprintf(statement.messages(), "Line %d: $a missing in pack statement %s!\n",
                      statement.lineNumber(), statement.keyword());
@@ -202,7 +203,7 @@ int parseUnpack(Statement& statement) {
     }
     const UnpackCommand parts = splitUnpackCommand(*rest);
     Unpacker& unpacker = statement.config.unpacks.emplace_back();
-    unpacker.call = std::string(parts.command);
+    unpacker.call = statement.config.texts.keep(parts.command);
     int result = 0;
     if (parts.command.find("$a") == std::string_view::npos) {
         std::fprintf(statement.messages(), "Line %d: $a missing in unpack statement %s!\n",

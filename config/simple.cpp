@@ -69,7 +69,7 @@ int parsePublicDir(Statement& statement) {
 int parseMsgBaseDir(Statement& statement) {
     const std::optional<std::string_view> argument = statement.restOfLine();
     if (argument && equalsIgnoringCase(*argument, "passthrough")) {
-        statement.config.msgBaseDir = std::string(*argument);
+        statement.config.msgBaseDir = statement.config.texts.keep(*argument);
         return 0;
     }
     return parsePath(statement, argument, statement.config.msgBaseDir);

@@ -2,6 +2,11 @@
 
 namespace lantern::testing {
 
+Text kept(std::string_view text) {
+    static TextStore texts;
+    return texts.keep(text);
+}
+
 Loaded loadText(const std::string& text, platform::MemoryFileSystem& fileSystem) {
     fileSystem.files["config"] = text;
     Loaded loaded;

@@ -16,6 +16,9 @@ struct Loaded {
     std::string messages;
 };
 
+// A text for a record built by hand, kept for as long as the test program runs.
+Text kept(std::string_view text);
+
 // Loads text as the main configuration file "config" of fileSystem.
 Loaded loadText(const std::string& text, platform::MemoryFileSystem& fileSystem);
 

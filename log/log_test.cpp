@@ -239,7 +239,7 @@ TEST_F(LogTest, EachEntryIsOnDiskBeforeLogLineReturns) {
     std::unique_ptr<platform::File> reader =
         platform::hostFileSystem().open(hostLog, platform::OpenMode::read);
     ASSERT_NE(reader, nullptr);
-    while (const auto line = reader->readLine()) {
+    while (const auto line = reader->readLine(4096)) {
         onDisk += *line;
     }
     EXPECT_EQ(onDisk,

@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/host_path.h"
@@ -19,7 +22,8 @@ namespace {
 
 class HostFile final : public File {
   public:
-    explicit HostFile(std::FILE* stream) : stream_(stream) {}
+    // A stream that is not owned (standard input) is never closed.
+    explicit HostFile(std::FILE* stream, bool owned = true) : stream_(stream), owned_(owned) {}
     ~HostFile() override { close(); }
     HostFile(const HostFile&) = delete;
     HostFile& operator=(const HostFile&) = delete;
@@ -34,17 +38,17 @@ class HostFile final : public File {
     }
 
     // A line that lies within the buffer is handed out where it lies; one that runs past the
-    // buffer's end is gathered in a text of its own.
-    std::optional<std::string_view> readLine() override {
+    // buffer's end is gathered in a text of its own, which never holds more than limit bytes.
+    std::optional<std::string_view> readLine(std::size_t limit) override {
         if (!refill()) {
             return std::nullopt;
         }
-        if (std::optional<std::string_view> line = takeBufferedLine()) {
+        if (std::optional<std::string_view> line = takeBufferedLine(limit)) {
             return line;
         }
         longLine_.clear();
         do {
-            const std::optional<std::string_view> end = takeBufferedLine();
+            const std::optional<std::string_view> end = takeBufferedLine(limit - longLine_.size());
             if (end) {
                 longLine_.append(*end);
                 break;
@@ -83,7 +87,7 @@ class HostFile final : public File {
             return !writeFailed_;
         }
         const bool flushed = std::fflush(stream_) == 0;
-        const bool closed = std::fclose(stream_) == 0;
+        const bool closed = !owned_ || std::fclose(stream_) == 0;
         stream_ = nullptr;
         writeFailed_ = writeFailed_ || !flushed || !closed;
         return !writeFailed_;
@@ -91,10 +95,14 @@ class HostFile final : public File {
 
   private:
     // Line reading goes through a buffer of its own, so that it is a scan for the line feed
-    // rather than a call per byte.
+    // rather than a call per byte. Reading stops at the first failure: what comes after a gap
+    // is no part of the file's text.
     bool refill() {
         if (start_ < end_) {
             return true;
+        }
+        if (readFailed_) {
+            return false;
         }
         if (buffer_.empty()) {
             buffer_.resize(lineBufferSize);
@@ -105,14 +113,18 @@ class HostFile final : public File {
         return end_ > 0;
     }
 
-    // The buffered bytes up to and including the next line feed, if one is buffered.
-    std::optional<std::string_view> takeBufferedLine() {
+    // The buffered bytes up to and including the next line feed, or the first limit bytes
+    // when no line feed comes before them; nothing when neither is buffered.
+    std::optional<std::string_view> takeBufferedLine(std::size_t limit) {
         const char* start = buffer_.data() + start_;
-        const void* feed = std::memchr(start, '\n', end_ - start_);
-        if (feed == nullptr) {
+        const std::size_t searched = std::min(limit, end_ - start_);
+        const void* feed = std::memchr(start, '\n', searched);
+        if (feed == nullptr && searched < limit) {
             return std::nullopt;
         }
-        const auto length = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
+        const std::size_t length =
+            feed == nullptr ? searched
+                            : static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
         start_ += length;
         return std::string_view(start, length);
     }
@@ -128,6 +140,7 @@ class HostFile final : public File {
     static constexpr std::size_t lineBufferSize = 64 * 1024;
 
     std::FILE* stream_;
+    bool owned_;
     std::vector<char> buffer_;
     std::string longLine_;
     std::size_t start_ = 0;
@@ -139,6 +152,8 @@ class HostFile final : public File {
 const char* modeText(OpenMode mode) {
     switch (mode) {
         case OpenMode::read:
+        case OpenMode::readRegular:
+        case OpenMode::readRegularOrPipe:
             return "rb";
         case OpenMode::write:
             return "wb";
@@ -150,14 +165,79 @@ const char* modeText(OpenMode mode) {
     return "rb";
 }
 
+// A descriptor that is closed unless it was handed on.
+class Descriptor {
+  public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) {
+            const int error = errno;
+            ::close(descriptor_);
+            errno = error;
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return descriptor_; }
+    int release() { return std::exchange(descriptor_, -1); }
+
+  private:
+    int descriptor_;
+};
+
+bool isPipe(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+}
+
+std::unique_ptr<File> openStream(const std::string& path, OpenMode mode) {
+    std::FILE* stream = std::fopen(path.c_str(), modeText(mode));
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    return std::make_unique<HostFile>(stream);
+}
+
+// Opened without waiting, so that a pipe without a writer cannot hold the open; what it turns
+// out to be is then looked at on the open file itself.
+std::unique_ptr<File> openRegular(const std::string& path) {
+    Descriptor descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (descriptor.get() < 0) {
+        return nullptr;
+    }
+    struct stat status {};
+    if (::fstat(descriptor.get(), &status) != 0) {
+        return nullptr;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        errno = S_ISDIR(status.st_mode) ? EISDIR : EINVAL;
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(descriptor.get(), "rb");
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    descriptor.release();
+    return std::make_unique<HostFile>(stream);
+}
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 class HostFileSystem final : public FileSystem {
   public:
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override {
-        std::FILE* stream = std::fopen(hostPath(path).c_str(), modeText(mode));
-        if (stream == nullptr) {
-            return nullptr;
+        const std::string host = hostPath(path);
+        if (mode == OpenMode::readRegularOrPipe && isPipe(host)) {
+            return openStream(host, mode);
         }
-        return std::make_unique<HostFile>(stream);
+        if (mode == OpenMode::readRegular || mode == OpenMode::readRegularOrPipe) {
+            return openRegular(host);
+        }
+        return openStream(host, mode);
     }
 
     bool remove(std::string_view path) override { return ::unlink(hostPath(path).c_str()) == 0; }
@@ -239,6 +319,33 @@ class HostFileSystem final : public FileSystem {
                ::stat(hostPath(second).c_str(), &b) == 0 && a.st_dev == b.st_dev &&
                a.st_ino == b.st_ino;
     }
+
+    std::optional<std::string> linkTarget(std::string_view path) override {
+        std::string current = hostPath(path);
+        for (int links = 0; links <= maxLinks; ++links) {
+            std::array<char, PATH_MAX> target{};
+            const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
+            if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
+                // No link (or none that can be read): the chain ends here.
+                return links == 0 ? std::string(path) : current;
+            }
+            const std::string_view text(target.data(), static_cast<std::size_t>(length));
+            current = text.starts_with('/') ? std::string(text)
+                                            : directoryOf(current) + std::string(text);
+        }
+        errno = ELOOP;
+        return std::nullopt;
+    }
+
+    bool copyMode(std::string_view from, std::string_view to) override {
+        struct stat status {};
+        return ::stat(hostPath(from).c_str(), &status) == 0 &&
+               ::chmod(hostPath(to).c_str(), status.st_mode & 07777) == 0;
+    }
+
+  private:
+    // As many as the system itself follows before it gives up.
+    static constexpr int maxLinks = 40;
 };
 
 }  // namespace
@@ -246,6 +353,14 @@ class HostFileSystem final : public FileSystem {
 FileSystem& hostFileSystem() {
     static HostFileSystem fileSystem;
     return fileSystem;
+}
+
+std::unique_ptr<File> standardInput() {
+    return std::make_unique<HostFile>(stdin, false);
+}
+
+unsigned long processId() {
+    return static_cast<unsigned long>(::getpid());
 }
 
 std::string lastErrorText() {

@@ -10,10 +10,13 @@
 namespace lantern::platform {
 
 enum class OpenMode {
-    read,       // an existing file, for reading
-    write,      // created, or emptied when it exists
-    append,     // created when missing; every write goes to the end
-    createNew,  // created for writing; fails when the name exists
+    read,         // an existing file, for reading
+    readRegular,  // an existing regular file, for reading; a directory, pipe or device does not
+                  // open, and opening never waits for a pipe's writer
+    readRegularOrPipe,  // the same, but a pipe opens too, waiting for its writer
+    write,              // created, or emptied when it exists
+    append,             // created when missing; every write goes to the end
+    createNew,          // created for writing; fails when the name exists
 };
 
 // What a name stands for on disk. A symbolic link is never followed.
@@ -27,9 +30,10 @@ class File {
 
     // Reads up to size bytes; returns how many were read (0 at the end or on an error).
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
-    // The bytes up to and including the next line feed (or up to the end); nothing when
-    // nothing at all could be read. The text stays valid until the next call on the file.
-    virtual std::optional<std::string_view> readLine() = 0;
+    // The bytes up to and including the next line feed (or up to the end), but no more than
+    // limit of them; the rest of a longer line comes with the next call. Nothing when nothing at
+    // all could be read. The text stays valid until the next call on the file.
+    virtual std::optional<std::string_view> readLine(std::size_t limit) = 0;
     // Writes all of data; false when that failed.
     virtual bool write(std::string_view data) = 0;
     // Hands everything written so far on to the system; false when a write or the flush failed.
@@ -63,10 +67,25 @@ class FileSystem {
     virtual FileKind fileKind(std::string_view path) = 0;
     // True when both names lead to one file that exists.
     virtual bool sameFile(std::string_view first, std::string_view second) = 0;
+    // The name a symbolic link leads to in the end, through every link of a chain; the name
+    // itself when it is no link; nothing when the chain cannot be followed (a loop). A file
+    // system without links keeps this default.
+    virtual std::optional<std::string> linkTarget(std::string_view path) {
+        return std::string(path);
+    }
+    // Gives the file to the permission bits of the file from. A file system without
+    // permissions keeps this default.
+    virtual bool copyMode(std::string_view /*from*/, std::string_view /*to*/) { return true; }
 };
 
 // The host's file system, with every path passed through hostPath().
 FileSystem& hostFileSystem();
+
+// Standard input, for reading; it stays open when the result goes.
+std::unique_ptr<File> standardInput();
+
+// A number that no other running process has, for names of temporary files.
+unsigned long processId();
 
 // The system's text for the error of the last failed call.
 std::string lastErrorText();

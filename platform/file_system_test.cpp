@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -33,7 +35,7 @@ class HostFileSystemTest : public ::testing::Test {
             return "<missing>";
         }
         std::string all;
-        while (const auto line = file->readLine()) {
+        while (const auto line = file->readLine(1 << 20)) {
             all += *line;
         }
         return all;
@@ -80,10 +82,10 @@ TEST_F(HostFileSystemTest, ReadsLinesWithAnyBytes) {
     put("lines", std::string("one\r\ntw\0o\nlast", 14));
     auto file = fs_.open(dir_ + "lines", OpenMode::read);
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->readLine(), "one\r\n");
-    EXPECT_EQ(file->readLine(), std::string_view("tw\0o\n", 5));
-    EXPECT_EQ(file->readLine(), "last");
-    EXPECT_EQ(file->readLine(), std::nullopt);
+    EXPECT_EQ(file->readLine(1 << 20), "one\r\n");
+    EXPECT_EQ(file->readLine(1 << 20), std::string_view("tw\0o\n", 5));
+    EXPECT_EQ(file->readLine(1 << 20), "last");
+    EXPECT_EQ(file->readLine(1 << 20), std::nullopt);
 }
 
 TEST_F(HostFileSystemTest, ReadsLinesLongerThanItsBuffer) {
@@ -91,10 +93,10 @@ TEST_F(HostFileSystemTest, ReadsLinesLongerThanItsBuffer) {
     put("long", "a\n" + longLine + "\nb");
     auto file = fs_.open(dir_ + "long", OpenMode::read);
     ASSERT_TRUE(file);
-    EXPECT_EQ(file->readLine(), "a\n");
-    EXPECT_EQ(file->readLine(), longLine + "\n");
-    EXPECT_EQ(file->readLine(), "b");
-    EXPECT_EQ(file->readLine(), std::nullopt);
+    EXPECT_EQ(file->readLine(1 << 20), "a\n");
+    EXPECT_EQ(file->readLine(1 << 20), longLine + "\n");
+    EXPECT_EQ(file->readLine(1 << 20), "b");
+    EXPECT_EQ(file->readLine(1 << 20), std::nullopt);
 }
 
 TEST_F(HostFileSystemTest, ReadsBytesAndLinesInTurn) {
@@ -104,7 +106,7 @@ TEST_F(HostFileSystemTest, ReadsBytesAndLinesInTurn) {
     char bytes[8] = {};
     ASSERT_EQ(file->read(bytes, 1), 1u);
     EXPECT_EQ(bytes[0], 'a');
-    EXPECT_EQ(file->readLine(), "b\n");
+    EXPECT_EQ(file->readLine(1 << 20), "b\n");
     ASSERT_EQ(file->read(bytes, sizeof bytes), 4u);
     EXPECT_EQ(std::string_view(bytes, 4), "cdef");
     EXPECT_EQ(file->read(bytes, sizeof bytes), 0u);
@@ -129,6 +131,31 @@ TEST_F(HostFileSystemTest, AppendsAndReportsKinds) {
     EXPECT_FALSE(fs_.sameFile(dir_ + "log", dir_ + "nothing"));
     EXPECT_TRUE(fs_.remove(dir_ + "log"));
     EXPECT_FALSE(fs_.remove(dir_ + "log"));
+}
+
+TEST_F(HostFileSystemTest, ReadsLinesInPiecesOfAtMostTheLimit) {
+    put("long", std::string(200000, 'x') + "\nb\n");
+    auto file = fs_.open(dir_ + "long", OpenMode::read);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->readLine(150000), std::string(150000, 'x'));
+    EXPECT_EQ(file->readLine(3), "xxx");
+    EXPECT_EQ(file->readLine(150000), std::string(49997, 'x') + "\n");
+    EXPECT_EQ(file->readLine(1), "b");
+    EXPECT_EQ(file->readLine(1), "\n");
+    EXPECT_EQ(file->readLine(1), std::nullopt);
+}
+
+// A pipe without a writer would hold an ordinary open for good.
+TEST_F(HostFileSystemTest, OpensOnlyRegularFilesWhereAskedToWithoutWaiting) {
+    put("file", "text");
+    ASSERT_EQ(::mkfifo((dir_ + "pipe").c_str(), 0600), 0);
+    EXPECT_TRUE(fs_.open(dir_ + "file", OpenMode::readRegular));
+    EXPECT_TRUE(fs_.open(dir_ + "file", OpenMode::readRegularOrPipe));
+    for (const std::string& other : {dir_, dir_ + "pipe", std::string("/dev/zero")}) {
+        EXPECT_FALSE(fs_.open(other, OpenMode::readRegular)) << other;
+    }
+    EXPECT_FALSE(fs_.open(dir_, OpenMode::readRegularOrPipe));
+    EXPECT_FALSE(fs_.open(dir_ + "missing", OpenMode::readRegular));
 }
 
 TEST(HostFileSystem, ReportsAFailedWriteAtClose) {

@@ -16,11 +16,17 @@ char upperAscii(char c) {
 
 }  // namespace
 
+std::optional<std::string> driveVariable(std::string_view path) {
+    if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':') {
+        return std::string("LANTERN_DRIVE_") + upperAscii(path[0]);
+    }
+    return std::nullopt;
+}
+
 std::string hostPath(std::string_view path) {
     std::string host;
-    if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':') {
-        const std::string variable = std::string("LANTERN_DRIVE_") + upperAscii(path[0]);
-        host = environmentVariable(variable.c_str()).value_or("");
+    if (const std::optional<std::string> variable = driveVariable(path)) {
+        host = environmentVariable(variable->c_str()).value_or("");
         path.remove_prefix(2);
     }
     host.append(path);

@@ -37,5 +37,13 @@ TEST_F(HostPathTest, MapsDrivesAndBackslashes) {
     }
 }
 
+TEST(DriveVariableTest, NamesTheVariableOfTheDrive) {
+    EXPECT_EQ(driveVariable("c:\\in\\"), "LANTERN_DRIVE_C");
+    EXPECT_EQ(driveVariable("D:"), "LANTERN_DRIVE_D");
+    EXPECT_EQ(driveVariable("in\\"), std::nullopt);
+    EXPECT_EQ(driveVariable("1:\\x"), std::nullopt);
+    EXPECT_EQ(driveVariable("/srv/in/"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace lantern::platform

@@ -25,7 +25,7 @@ class MemoryFile final : public File {
         return count;
     }
 
-    std::optional<std::string_view> readLine() override {
+    std::optional<std::string_view> readLine(std::size_t limit) override {
         if (fileSystem_.nextCallFails()) {
             readFailed_ = true;
             return std::nullopt;
@@ -35,7 +35,8 @@ class MemoryFile final : public File {
             return std::nullopt;
         }
         const std::size_t feed = contents.find('\n', position_);
-        const std::size_t end = feed == std::string::npos ? contents.size() : feed + 1;
+        const std::size_t end =
+            std::min(feed == std::string::npos ? contents.size() : feed + 1, position_ + limit);
         const std::string_view line = std::string_view(contents).substr(position_, end - position_);
         position_ = end;
         return line;
@@ -117,7 +118,9 @@ std::unique_ptr<File> MemoryFileSystem::open(std::string_view path, OpenMode mod
         return nullptr;
     }
     auto existing = files.find(path);
-    if (mode == OpenMode::read && existing == files.end()) {
+    const bool reading = mode == OpenMode::read || mode == OpenMode::readRegular ||
+                         mode == OpenMode::readRegularOrPipe;
+    if (reading && existing == files.end()) {
         errno = ENOENT;
         return nullptr;
     }

@@ -186,7 +186,8 @@ TEST(Fe2lantern, LeavesTheOutputAloneWhenTheInputDoesNotOpen) {
 }
 
 // A wrong revision, a file cut short anywhere before what its header announces, and a record
-// size too small for its fields: the output is emptied and nothing else happens.
+// size too small for its fields: the previous output stays as it was, and none is made when
+// there was none.
 TEST(Fe2lantern, RefusesFilesThatAreNotFastEcho146) {
     FastEchoFixture wrongRevision = exampleFixture();
     wrongRevision.formatRevision = 5;
@@ -208,7 +209,10 @@ TEST(Fe2lantern, RefusesFilesThatAreNotFastEcho146) {
         EXPECT_EQ(run.status, 4) << input.size();
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, notFastEcho);
-        EXPECT_EQ(sandbox.read("vrk_temp.cfg"), "") << input.size();
+        EXPECT_EQ(sandbox.read("vrk_temp.cfg"), "earlier") << input.size();
+        std::filesystem::remove(sandbox.path("vrk_temp.cfg"));
+        EXPECT_EQ(sandbox.run("fe2lantern", {"fastecho.cfg"}).status, 4);
+        EXPECT_FALSE(sandbox.exists("vrk_temp.cfg")) << input.size();
     }
 }
 

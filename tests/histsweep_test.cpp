@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -134,7 +138,7 @@ TEST_F(HistSweep, AnAreaNameThatLeadsOutOfTheHistoryDirectoryIsNotPurged) {
     const ToolRun run = runWithConfig(sandbox,
                                       "echoarea ../Escape c:\\msg\\esc -dupeCheck move\n"
                                       "echoarea fido.ger c:\\msg\\ger -dupeCheck move\n");
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, banner + "../escape\nfido.ger\n");
     EXPECT_EQ(run.err, "Area ../escape not purged: \"../escape\" is not a safe file name\n");
     EXPECT_EQ(readBase(sandbox, "escape.dup", "escape.dup.index"), base);
@@ -142,16 +146,73 @@ TEST_F(HistSweep, AnAreaNameThatLeadsOutOfTheHistoryDirectoryIsNotPurged) {
               withEntries(base, {0, 1, 4}));
 }
 
-TEST_F(HistSweep, ALeftoverOldIndexBlocksThePurgeOfItsArea) {
+TEST_F(HistSweep, AnInterruptedPurgeOfAnEarlierReleaseIsRolledBackBeforeThePurge) {
     const FixtureBase base = historyBase(currentTime());
-    writeBase(sandbox, {"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"}, base);
-    sandbox.write("dupes/fido.ger.dup.index.tmp", "old");
+    const FixtureBase purged = withEntries(base, {0, 1, 4});
+    sandbox.write("dupes/fido.ger.dup", encodeData(base));
+    sandbox.write("dupes/fido.ger.dup.index.tmp", encodeIndex(base));
+    sandbox.write("dupes/fido.ger.dup.index", encodeIndex(purged).substr(0, 4));
+    sandbox.write("dupes/fido.ger.dup.tmp", encodeData(purged).substr(0, 100));
     const ToolRun run = runWithConfig(sandbox, "echoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, banner + "fido.ger\n");
-    EXPECT_EQ(run.err, "");
+    const std::string dupes = sandbox.path("dupes") + "\\fido.ger.dup";
+    EXPECT_EQ(run.err, "Area fido.ger: rolled back an interrupted purge: renamed " + dupes +
+                           ".index.tmp to " + dupes + ".index, removed " + dupes + ".tmp\n");
+    EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"), purged);
+    EXPECT_FALSE(sandbox.exists("dupes/fido.ger.dup.index.tmp"));
+    EXPECT_FALSE(sandbox.exists("dupes/fido.ger.dup.tmp"));
+}
+
+TEST_F(HistSweep, AnAreaThatFailsIsReportedAndTheOthersArePurged) {
+    const FixtureBase base = historyBase(currentTime());
+    sandbox.write("dupes/lost.dup.index", encodeIndex(base));
+    writeBase(sandbox, {"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"}, base);
+    const ToolRun run = runWithConfig(sandbox,
+                                      "echoarea lost c:\\msg\\lost -dupeCheck del\n"
+                                      "echoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, banner + "lost\nfido.ger\n");
+    EXPECT_EQ(run.err, "Area lost not purged: " + sandbox.path("dupes") +
+                           "\\lost.dup: No such file or directory\n");
+    EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"),
+              withEntries(base, {0, 1, 4}));
+}
+
+// The lock file is taken for the run and removed at its end.
+TEST_F(HistSweep, TakesOverTheLockOfAProcessThatHasEnded) {
+    const FixtureBase base = historyBase(currentTime());
+    writeBase(sandbox, {"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"}, base);
+    // Process ids never come near this number.
+    sandbox.write("lantern.lck", "999999999\n");
+    const ToolRun run =
+        runWithConfig(sandbox, "lockfile " + sandbox.path("lantern.lck") +
+                                   "\nechoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, banner + "fido.ger\n");
+    EXPECT_EQ(run.err, "Lock file " + sandbox.path("lantern.lck") +
+                           " of process 999999999, which has ended, taken over\n");
+    EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"),
+              withEntries(base, {0, 1, 4}));
+    EXPECT_FALSE(sandbox.exists("lantern.lck"));
+}
+
+TEST_F(HistSweep, ALockHeldByALiveProcessEndsTheRunWithoutTouchingAnything) {
+    const FixtureBase base = historyBase(currentTime());
+    writeBase(sandbox, {"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"}, base);
+    const std::string holder = std::to_string(getpid());
+    sandbox.write("lantern.lck", holder + "\n");
+    sandbox.write("config", nodeConfig(sandbox, "lockfile " + sandbox.path("lantern.lck") +
+                                                    "\nechoarea fido.ger c:\\msg\\ger -dupeCheck "
+                                                    "del\n"));
+    const ToolRun run = sandbox.run(
+        "histsweep", {}, {{"LANTERN", sandbox.path("config")}, {"HISTSWEEP_LOCK_WAIT", "0"}});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, banner);
+    EXPECT_EQ(run.err, "Lock file " + sandbox.path("lantern.lck") + " is held by process " +
+                           holder + "; nothing purged\n");
     EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"), base);
-    EXPECT_EQ(sandbox.read("dupes/fido.ger.dup.index.tmp"), "old");
+    EXPECT_EQ(sandbox.read("lantern.lck"), holder + "\n");
 }
 
 TEST_F(HistSweep, WithoutAHistoryDirectoryTheFilesAreThoseOfTheCurrentDirectory) {
@@ -196,9 +257,8 @@ class HistSweepUnderStrace : public ::testing::Test {
         writeBase(*sandbox_, files_, historyBase(now_));
         const std::string command =
             "cd " + sandbox_->dir() +
-            " && env -i PATH=/usr/bin:/bin LANTERN=" +
-            sandbox_->path("config") + " strace -f -qq " + straceOptions + " " +
-            toolPath("histsweep") + " >out 2>err";
+            " && env -i PATH=/usr/bin:/bin LANTERN=" + sandbox_->path("config") +
+            " strace -f -qq " + straceOptions + " " + toolPath("histsweep") + " >out 2>err";
         return std::system(command.c_str());
     }
 
@@ -213,18 +273,30 @@ class HistSweepUnderStrace : public ::testing::Test {
         return count;
     }
 
-    // The area's history is either as it was or purged, whole; it may have been left in the new
-    // data file only when the run said so.
+    // The live pair is the old one or the purged one, whole, unless the run said that the
+    // purge was not completed; a run without faults then leaves the purged one.
     void expectNothingLost(const std::string& what) {
         const std::string err = sandbox_->read("err");
         const std::optional<FixtureBase> data = readBase(*sandbox_, files_.data, files_.index);
         const FixtureBase before = historyBase(now_);
         const FixtureBase purged = withEntries(before, {0, 1, 4});
-        if (data) {
-            EXPECT_TRUE(*data == before || *data == purged) << what << "\n" << err;
+        if (err.find("purged, but not completed") == std::string::npos) {
+            EXPECT_TRUE(data == before || data == purged) << what << "\n" << err;
+        }
+        const ToolRun again =
+            sandbox_->run("histsweep", {}, {{"LANTERN", sandbox_->path("config")}});
+        EXPECT_EQ(again.status, 0) << what << "\n" << again.err;
+        EXPECT_EQ(readBase(*sandbox_, files_.data, files_.index), purged) << what;
+    }
+
+    // A run with a fault ends with 2 and says why in one line; one without ends with 0.
+    static void expectStatusFitsMessages(int status, const std::string& err,
+                                         const std::string& what) {
+        if (err.empty()) {
+            EXPECT_EQ(status, 0) << what;
         } else {
-            EXPECT_NE(err.find("Could not rename"), std::string::npos) << what << "\n" << err;
-            EXPECT_EQ(readBase(*sandbox_, files_.data + ".tmp", files_.index), purged) << what;
+            EXPECT_EQ(WEXITSTATUS(status), 2) << what << "\n" << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << "\n" << err;
         }
     }
 
@@ -241,24 +313,26 @@ TEST_F(HistSweepUnderStrace, AFullDiskAtAnyWriteLosesNothing) {
     for (int failing = 1; failing <= writes; ++failing) {
         const std::string what =
             "write " + std::to_string(failing) + " of " + std::to_string(writes) + " fails";
-        EXPECT_EQ(
-            runTraced("-o /dev/null -e inject=write:error=ENOSPC:when=" + std::to_string(failing)),
-            0)
-            << what;
+        const int status =
+            runTraced("-o /dev/null -e inject=write:error=ENOSPC:when=" + std::to_string(failing));
+        const std::string err = sandbox_->read("err");
+        expectStatusFitsMessages(status, err, what);
+        if (!err.empty()) {
+            EXPECT_NE(err.find(": No space left on device\n"), std::string::npos) << what;
+        }
         expectNothingLost(what);
     }
 }
 
 TEST_F(HistSweepUnderStrace, AFailedRenameOrDeleteLosesNothing) {
-    for (const char* call : {"renameat2", "unlink"}) {
+    for (const char* call : {"rename", "renameat", "renameat2", "unlink", "fsync"}) {
         const int calls = countCalls(call);
         for (int failing = 1; failing <= calls; ++failing) {
             const std::string what = std::string(call) + " " + std::to_string(failing) + " of " +
                                      std::to_string(calls) + " fails";
-            EXPECT_EQ(runTraced(std::string("-o /dev/null -e inject=") + call +
-                                ":error=EIO:when=" + std::to_string(failing)),
-                      0)
-                << what;
+            const int status = runTraced(std::string("-o /dev/null -e inject=") + call +
+                                         ":error=EIO:when=" + std::to_string(failing));
+            expectStatusFitsMessages(status, sandbox_->read("err"), what);
             expectNothingLost(what);
         }
     }

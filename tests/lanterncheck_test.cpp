@@ -62,13 +62,38 @@ TEST_F(LanterncheckTest, SuggestsTheClosestKeyword) {
 }
 
 TEST_F(LanterncheckTest, RejectsUnknownOptions) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--jsn"}, std::vector<std::string>{"a", "b"}}) {
-        const ToolRun run = check(arguments);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string faults;
+    };
+    const Case cases[] = {
+        {{"--jsn"}, "lanterncheck: unrecognized option '--jsn'\n"},
+        {{"a", "b"}, "lanterncheck: extra operand 'b'\n"},
+        {{"--json=yes"}, "lanterncheck: option '--json' doesn't allow an argument\n"},
+        {{"-jx", "--nope", "a"},
+         "lanterncheck: invalid option -- 'j'\n"
+         "lanterncheck: invalid option -- 'x'\n"
+         "lanterncheck: unrecognized option '--nope'\n"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = check(c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "usage: lanterncheck [--json] [--show-secrets] [FILE]\n");
+        EXPECT_EQ(run.err, c.faults + "usage: lanterncheck [--json] [--show-secrets] [FILE]\n");
     }
+}
+
+TEST_F(LanterncheckTest, OptionsMayFollowTheFileAndTwoDashesEndThem) {
+    sandbox_.write("-odd.cfg", "msgbasedir passthrough\nsysop Odd\n");
+    const ToolRun run = check({"--", "-odd.cfg"});
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out.substr(run.out.size() - 17), "Configuration OK\n");
+
+    const ToolRun takenForAnOption = check({"-odd.cfg", "--json"});
+    EXPECT_EQ(takenForAnOption.status, 2);
+    const ToolRun permuted = check({sandbox_.path("-odd.cfg"), "--json"});
+    EXPECT_EQ(permuted.status, 0);
+    EXPECT_EQ(json::parse(permuted.out)["sysop"], "Odd");
 }
 
 TEST_F(LanterncheckTest, JsonHoldsEveryTextExactly) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/replaced_file.h"
 #include "tools/fe2lantern/fastecho_config.h"
 #include "tools/fe2lantern/lantern_text.h"
 
@@ -15,25 +16,27 @@ int convertFastEchoFile(const char* inputPath, platform::FileSystem& fileSystem,
         std::fprintf(errors, "\nCan't open %s file.\n", inputPath);
         return exitInputNotOpened;
     }
-    // Creating the output would empty the input.
+    // An output written directly (a device) would empty the input; one that is replaced would
+    // take its place.
     if (fileSystem.sameFile(inputPath, convertedFileName)) {
         std::fprintf(errors, "\nCan't open vrk_temp.cfg file\n");
         return exitOutputFailed;
     }
-    const std::unique_ptr<platform::File> output =
-        fileSystem.open(convertedFileName, platform::OpenMode::write);
+    const std::unique_ptr<platform::ReplacedFile> output =
+        platform::ReplacedFile::open(fileSystem, convertedFileName);
     if (!output) {
         std::fprintf(errors, "\nCan't open vrk_temp.cfg file\n");
         return exitOutputFailed;
     }
     FastEchoReadResult read = readFastEchoConfig(*input);
     if (read.status != FastEchoReadStatus::read) {
+        // A file that is not the one meant must not cost the operator the previous conversion.
         std::fprintf(errors, "%s file is not fastecho.cfg 1.46\n", inputPath);
         return exitNotFastEcho;
     }
-    const bool written = writeLanternConfig(*read.config, *output, errors);
+    const bool written = writeLanternConfig(*read.config, output->file(), errors);
     freeFastEchoConfig(std::move(read.config));
-    if (!output->close() || !written) {
+    if (!written || !output->commit()) {
         std::fprintf(errors, "\nCan't write vrk_temp.cfg file\n");
         return exitOutputFailed;
     }

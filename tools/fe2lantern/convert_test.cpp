@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "platform/memory_file_system.h"
 #include "tools/fe2lantern/fastecho_fixture.h"
@@ -80,7 +81,7 @@ TEST(ConvertFastEchoFile, RefusesToConvertTheOutputFileItself) {
     EXPECT_EQ(fileSystem.files["vrk_temp.cfg"], input);
 }
 
-TEST(ConvertFastEchoFile, LeavesAnEmptyOutputForAFileThatIsNotFastEcho146) {
+TEST(ConvertFastEchoFile, LeavesThePreviousOutputForAFileThatIsNotFastEcho146) {
     FastEchoFixture wrongRevision = smallFixture();
     wrongRevision.formatRevision = 5;
     FastEchoFixture tooSmallNodes = smallFixture();
@@ -95,12 +96,14 @@ TEST(ConvertFastEchoFile, LeavesAnEmptyOutputForAFileThatIsNotFastEcho146) {
         const ConversionRun run = convert(fileSystem, "c:\\fe\\fastecho.cfg");
         EXPECT_EQ(run.status, exitNotFastEcho) << input.size();
         EXPECT_EQ(run.errors, "c:\\fe\\fastecho.cfg file is not fastecho.cfg 1.46\n");
-        EXPECT_EQ(fileSystem.files["vrk_temp.cfg"], "");
+        EXPECT_EQ(fileSystem.files,
+                  (std::map<std::string, std::string, std::less<>>{
+                      {"c:\\fe\\fastecho.cfg", input}, {"vrk_temp.cfg", "an earlier conversion"}}));
     }
 }
 
 // Whatever call fails, the run ends with the status that belongs to its message, never with
-// success.
+// success, unless the failure came after the whole text was in place (the directory's sync).
 TEST(ConvertFastEchoFile, ReportsEveryFailingCall) {
     const std::string input = smallFixture().build();
     platform::MemoryFileSystem clean;
@@ -118,11 +121,18 @@ TEST(ConvertFastEchoFile, ReportsEveryFailingCall) {
         fileSystem.files["fastecho.cfg"] = input;
         fileSystem.failCall(call);
         const ConversionRun run = convert(fileSystem, "fastecho.cfg");
+        if (run.status == exitConverted) {
+            EXPECT_EQ(run.errors, "") << call;
+            EXPECT_EQ(fileSystem.files["vrk_temp.cfg"], clean.files["vrk_temp.cfg"]) << call;
+            continue;
+        }
         ASSERT_TRUE(statusOfMessage.contains(run.errors)) << call << ": " << run.errors;
         EXPECT_EQ(run.status, statusOfMessage.at(run.errors)) << call;
         seen.insert(run.errors);
         if (run.status == exitNotFastEcho) {
             EXPECT_EQ(fileSystem.files["vrk_temp.cfg"], "") << call;
+        } else if (run.status != exitConverted) {
+            EXPECT_EQ(fileSystem.files.size(), 1u) << call;
         }
     }
     EXPECT_EQ(seen.size(), statusOfMessage.size());

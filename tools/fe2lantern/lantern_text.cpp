@@ -45,6 +45,8 @@ class TextOutput {
 
     void putText(std::string_view text) { buffer_ += text; }
 
+    bool failed() const { return failed_; }
+
     // Writes what is left; false when any write failed.
     bool finish() {
         flush();
@@ -71,18 +73,21 @@ class Converter {
     Converter(const FastEchoConfig& config, TextOutput& out, std::FILE* warnings)
         : config_(config), header_(config.header), out_(out), warnings_(warnings) {}
 
+    // The first failed write ends the conversion: nothing after it can reach the file.
     void writeAll() {
         warnAboutShortBlocks();
         writeTitle();
         writeSystem();
-        for (std::size_t index = 0; index < config_.nodes.size(); ++index) {
+        for (std::size_t index = 0; index < config_.nodes.size() && !out_.failed(); ++index) {
             writeNode(index, config_.nodes[index]);
         }
         writeAreasHeading();
-        for (const FastEchoArea& area : config_.areas) {
-            writeArea(area);
+        for (std::size_t index = 0; index < config_.areas.size() && !out_.failed(); ++index) {
+            writeArea(config_.areas[index]);
         }
-        writeCarbons();
+        if (!out_.failed()) {
+            writeCarbons();
+        }
     }
 
   private:

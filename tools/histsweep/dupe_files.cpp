@@ -30,6 +30,11 @@ bool isSafeBaseName(std::string_view baseName) {
            baseName.find_first_of("/\\") == std::string_view::npos;
 }
 
+std::string dupeHistoryDirectory(const Config& config) {
+    const std::string directory = historyDirectory(config);
+    return directory.empty() ? "." : directory;
+}
+
 std::string dupeFileName(const Config& config, const Area& area) {
     return historyDirectory(config) + dupeBaseName(area) + ".dup";
 }
@@ -43,7 +48,8 @@ std::string dupeIndexName(const Config& config, const Area& area) {
 
 DupeNames dupeNames(const Config& config, const Area& area) {
     const std::string data = dupeFileName(config, area);
-    return DupeNames{data, dupeIndexName(config, area), data + ".tmp", data + ".index.tmp"};
+    return DupeNames{data, dupeIndexName(config, area), data + ".tmp", data + ".index.tmp",
+                     data + ".index.new"};
 }
 
 bool appendDupeIndex(const Config& config, const Area& area, std::uint32_t offset,

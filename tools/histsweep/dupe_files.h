@@ -23,12 +23,14 @@ inline constexpr std::size_t entryHeaderSizeOffset = 4;
 inline constexpr std::size_t entryCountOffset = 8;
 inline constexpr std::size_t stampOffset = 8;
 
-// The files of one area's base. The last two exist only while a purge runs.
+// The files of one area's base. The last three exist only while a purge runs, or after one was
+// interrupted.
 struct DupeNames {
     std::string data;      // D: the entries
     std::string index;     // I: one 4-byte offset per entry
     std::string newData;   // T: the purged data while it is written
-    std::string oldIndex;  // X: the old index while it is read
+    std::string oldIndex;  // X: the old index while it is read, by earlier releases
+    std::string newIndex;  // N: the purged index while it is written
 };
 
 // The file name the area's base is known by, lower-cased: the area name, or with -dosfile the
@@ -38,6 +40,9 @@ std::string dupeBaseName(const Area& area);
 // False for a base name that would lead out of the history directory or name the directory
 // itself: empty, ".", "..", or holding a '/' or '\'.
 bool isSafeBaseName(std::string_view baseName);
+
+// The directory that holds the bases: the configured one, or the current directory.
+std::string dupeHistoryDirectory(const Config& config);
 
 // The data file: the history directory (the current directory when none is configured), the
 // base name and ".dup".

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "config/testing.h"
 #include "platform/memory_file_system.h"
 
 namespace lantern {
@@ -9,7 +10,7 @@ namespace {
 
 Area area(const char* name, bool dosFile = false, Text fileName = std::nullopt) {
     Area result;
-    result.areaName = name;
+    result.areaName = testing::kept(name);
     result.fileName = std::move(fileName);
     result.dosFile = dosFile ? 1 : 0;
     return result;
@@ -32,20 +33,20 @@ TEST(DupeNamesTest, FollowTheAreaNameOrWithDosFileTheLastPartOfTheMessageBase) {
         {"d:\\dupes\\",
          area("Fido.Ger"),
          {"d:\\dupes\\fido.ger.dup", "d:\\dupes\\fido.ger.dup.index", "d:\\dupes\\fido.ger.dup.tmp",
-          "d:\\dupes\\fido.ger.dup.index.tmp"}},
+          "d:\\dupes\\fido.ger.dup.index.tmp", "d:\\dupes\\fido.ger.dup.index.new"}},
         {"d:\\dupes\\",
          area("fido.ger", true, "e:\\msgbase\\FGER"),
          {"d:\\dupes\\fger.dup", "d:\\dupes\\fger.idx", "d:\\dupes\\fger.dup.tmp",
-          "d:\\dupes\\fger.dup.index.tmp"}},
+          "d:\\dupes\\fger.dup.index.tmp", "d:\\dupes\\fger.dup.index.new"}},
         {"d:\\dupes\\",
          area("fido.ger", true, "FGER"),
          {"d:\\dupes\\fger.dup", "d:\\dupes\\fger.idx", "d:\\dupes\\fger.dup.tmp",
-          "d:\\dupes\\fger.dup.index.tmp"}},
+          "d:\\dupes\\fger.dup.index.tmp", "d:\\dupes\\fger.dup.index.new"}},
         // Only the backslash separates directories here.
         {"d:\\dupes\\",
          area("fido.ger", true, "e:\\msg/Sub\\X/FGER"),
          {"d:\\dupes\\x/fger.dup", "d:\\dupes\\x/fger.idx", "d:\\dupes\\x/fger.dup.tmp",
-          "d:\\dupes\\x/fger.dup.index.tmp"}},
+          "d:\\dupes\\x/fger.dup.index.tmp", "d:\\dupes\\x/fger.dup.index.new"}},
         {"d:\\dupes\\",
          area("R\xC3\x9C"
               "CK.Area"),
@@ -56,11 +57,14 @@ TEST(DupeNamesTest, FollowTheAreaNameOrWithDosFileTheLastPartOfTheMessageBase) {
           "d:\\dupes\\r\xC3\x9C"
           "ck.area.dup.tmp",
           "d:\\dupes\\r\xC3\x9C"
-          "ck.area.dup.index.tmp"}},
+          "ck.area.dup.index.tmp",
+          "d:\\dupes\\r\xC3\x9C"
+          "ck.area.dup.index.new"}},
         // Without a history directory the names are those of the current directory.
         {std::nullopt,
          area("fido.ger"),
-         {"fido.ger.dup", "fido.ger.dup.index", "fido.ger.dup.tmp", "fido.ger.dup.index.tmp"}},
+         {"fido.ger.dup", "fido.ger.dup.index", "fido.ger.dup.tmp", "fido.ger.dup.index.tmp",
+          "fido.ger.dup.index.new"}},
     };
     for (const NamesCase& test : cases) {
         const Config config = configWithHistoryIn(test.directory);
@@ -70,6 +74,8 @@ TEST(DupeNamesTest, FollowTheAreaNameOrWithDosFileTheLastPartOfTheMessageBase) {
         EXPECT_EQ(names.index, test.expected.index);
         EXPECT_EQ(names.newData, test.expected.newData);
         EXPECT_EQ(names.oldIndex, test.expected.oldIndex);
+        EXPECT_EQ(names.newIndex, test.expected.newIndex);
+        EXPECT_EQ(dupeHistoryDirectory(config), test.directory.value_or("."));
     }
 }
 

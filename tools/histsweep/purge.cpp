@@ -1,11 +1,15 @@
 #include "tools/histsweep/purge.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/environment.h"
+#include "platform/lock_file.h"
 #include "tools/histsweep/dupe_files.h"
+#include "tools/histsweep/recovery.h"
 
 namespace lantern {
 
@@ -77,124 +81,140 @@ class CopyBuffer {
     std::vector<char> storage_;
 };
 
-// Copies count bytes from the read position of from to to, whose write position is offset.
-bool copyBytes(File& from, File& to, std::uint64_t count, std::uint64_t offset,
-               CopyBuffer& buffer) {
-    while (count > 0) {
-        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, copyChunkSize));
-        char* place = buffer.placeFor(offset);
-        if (!readExactly(from, place, chunk) || !to.write({place, chunk})) {
-            return false;
-        }
-        count -= chunk;
-        offset += chunk;
-    }
-    return true;
-}
-
-// The open files of one rewrite: the old data and index, read; the new data, written.
+// The open files of one rewrite: the old data and index, read; the new data and index, written.
 struct PurgeFiles {
     std::unique_ptr<File> oldIndex;
     std::unique_ptr<File> data;
+    std::unique_ptr<File> newIndex;
     std::unique_ptr<File> newData;
     std::uint64_t dataSize = 0;
-
-    // Closes all three; false when any close failed.
-    bool close() {
-        bool closed = newData->close();
-        closed = data->close() && closed;
-        return oldIndex->close() && closed;
-    }
 };
 
-// One purge. The old index is moved aside first and the new one is built under the index's
-// name; any failure before the new data takes the data file's name puts the old index back and
-// removes what was written, so the area ends as it started.
+// One purge. The new data and index are written under names of their own and reach the disk
+// before they take the live names, data first; until then the live files are not touched, so
+// a failure only removes what was written, and a crash leaves what recovery can finish.
 class AreaPurge {
   public:
     AreaPurge(const Config& config, const Area& area, platform::FileSystem& fileSystem,
               std::FILE* errors, std::uint32_t now)
-        : config_(config),
-          area_(area),
+        : area_(area),
           fileSystem_(fileSystem),
           errors_(errors),
           now_(now),
-          names_(dupeNames(config, area)) {}
+          names_(dupeNames(config, area)),
+          directory_(dupeHistoryDirectory(config)),
+          areaName_(area.areaName.value_or(std::string())) {}
 
     int run() {
-        if (!mayStart()) {
-            return areaSkipped;
+        if (!mayStart() ||
+            !recoverInterruptedPurge(names_, areaName_, directory_, fileSystem_, errors_)) {
+            return areaFailed;
         }
-        if (!fileSystem_.renameNoReplace(names_.index, names_.oldIndex)) {
-            return areaSkipped;
+        const platform::FileKind index = fileSystem_.fileKind(names_.index);
+        if (index == platform::FileKind::missing) {
+            return areaSkipped;  // no entry has been written since the base was begun or purged
+        }
+        if (index != platform::FileKind::regular) {
+            failBecause(names_.index, "not a regular file");
+            return reportNotPurged();
         }
         if (!rewrite()) {
-            removeNewData();
-            restoreOldIndex();
-            return areaSkipped;
+            discardNewFiles();
+            return reportNotPurged();
         }
-        return replaceData();
+        return commit();
     }
 
   private:
-    // An unsafe base name would reach files outside the history directory; a new data file
-    // left over from an earlier purge may hold the only copy of the purged history.
+    // A file and what went wrong with it.
+    struct Failure {
+        std::string file;
+        std::string reason;
+    };
+
+    // An unsafe base name would reach files outside the history directory.
     bool mayStart() {
-        const std::string areaName = area_.areaName.value_or(std::string());
         if (area_.dosFile && !area_.fileName) {
             std::fprintf(errors_, "Area %s not purged: -dosfile needs a message base file name\n",
-                         areaName.c_str());
+                         areaName_.c_str());
             return false;
         }
         const std::string baseName = dupeBaseName(area_);
         if (!isSafeBaseName(baseName)) {
             std::fprintf(errors_, "Area %s not purged: \"%s\" is not a safe file name\n",
-                         areaName.c_str(), baseName.c_str());
-            return false;
-        }
-        if (fileSystem_.fileKind(names_.newData) != platform::FileKind::missing) {
-            std::fprintf(errors_, "Area %s not purged: %s is left over from an earlier purge\n",
-                         areaName.c_str(), names_.newData.c_str());
+                         areaName_.c_str(), baseName.c_str());
             return false;
         }
         return true;
     }
 
-    // Writes the new data file and the new index from the old ones; false at the first
-    // failure, with every file closed.
+    // Records why the purge cannot go on: the system's error text for file. Always false.
+    bool fail(const std::string& file) { return failBecause(file, platform::lastErrorText()); }
+
+    bool failBecause(const std::string& file, std::string reason) {
+        failure_ = Failure{file, std::move(reason)};
+        return false;
+    }
+
+    // A short read: the system's error when there was one, else the file ended too soon.
+    bool failReading(File& file, const std::string& name, const char* whatEnded) {
+        return file.readFailed() ? fail(name) : failBecause(name, whatEnded);
+    }
+
+    // Writes the new index and the new data file from the old ones and hands both to the disk;
+    // false at the first failure.
     bool rewrite() {
         PurgeFiles files;
-        files.oldIndex = fileSystem_.open(names_.oldIndex, OpenMode::read);
+        files.oldIndex = fileSystem_.open(names_.index, OpenMode::read);
         if (!files.oldIndex) {
-            return false;
+            return fail(names_.index);
         }
         files.data = fileSystem_.open(names_.data, OpenMode::read);
+        if (!files.data) {
+            return fail(names_.data);
+        }
         const std::optional<std::uint64_t> dataSize = fileSystem_.fileSize(names_.data);
-        if (!files.data || !dataSize) {
-            return false;
+        if (!dataSize) {
+            return fail(names_.data);
         }
         files.dataSize = *dataSize;
-        files.newData = fileSystem_.open(names_.newData, OpenMode::write);
+        // The index first: a new data file never exists without it until it is committed.
+        files.newIndex = fileSystem_.open(names_.newIndex, OpenMode::createNew);
+        if (!files.newIndex) {
+            return fail(names_.newIndex);
+        }
+        newIndexCreated_ = true;
+        files.newData = fileSystem_.open(names_.newData, OpenMode::createNew);
         if (!files.newData) {
-            return false;
+            return fail(names_.newData);
         }
         newDataCreated_ = true;
         std::optional<std::string> header = readFileHeader(*files.data);
-        if (!header || !files.newData->write(*header)) {
-            return false;
+        if (!header) {
+            return failReading(*files.data, names_.data, "no valid file header");
+        }
+        if (!files.newData->write(*header)) {
+            return fail(names_.newData);
         }
         // The first entry follows the header whatever the index says of it.
         readOffset(*files.oldIndex);
         if (files.oldIndex->readFailed()) {
-            return false;
+            return fail(names_.index);
         }
         const std::optional<std::uint32_t> kept = copyKeptEntries(files, *header);
         if (!kept) {
             return false;
         }
+        keptCount_ = *kept;
         writeLittleEndian32(*header, entryCountOffset, *kept);
-        const bool headerRewritten = files.newData->seek(0) && files.newData->write(*header);
-        return files.close() && headerRewritten;
+        if (!files.newData->seek(0) || !files.newData->write(*header) || !files.newData->sync() ||
+            !files.newData->close()) {
+            return fail(names_.newData);
+        }
+        if (!files.newIndex->sync() || !files.newIndex->close()) {
+            return fail(names_.newIndex);
+        }
+        return true;
     }
 
     // Copies the kept entries to the new data file and lists each in the new index; their
@@ -212,26 +232,36 @@ class AreaPurge {
             }
             char entryStart[minimumEntryHeaderSize];
             if (!readExactly(*files.data, entryStart, sizeof entryStart)) {
+                failReading(*files.data, names_.data, "ended while it was read");
                 return std::nullopt;
             }
             const std::uint64_t end = readOffset(*files.oldIndex).value_or(files.dataSize);
-            if (files.oldIndex->readFailed() || end < position + entryHeaderSize ||
-                end > files.dataSize) {
+            if (files.oldIndex->readFailed()) {
+                fail(names_.index);
+                return std::nullopt;
+            }
+            if (end < position + entryHeaderSize || end > files.dataSize) {
+                failBecause(names_.index, "an entry ends outside its data file");
                 return std::nullopt;
             }
             const std::string_view entryFront(entryStart, sizeof entryStart);
             if (isKept(readLittleEndian32(entryFront, stampOffset), now_, area_.dupeHistory)) {
-                newIndexStarted_ = true;
-                if (!appendDupeIndex(config_, area_, static_cast<std::uint32_t>(written),
-                                     fileSystem_) ||
-                    !files.newData->write(entryFront) ||
-                    !copyBytes(*files.data, *files.newData, end - position - sizeof entryStart,
+                if (!files.newIndex->write(littleEndian32(static_cast<std::uint32_t>(written)))) {
+                    fail(names_.newIndex);
+                    return std::nullopt;
+                }
+                if (!files.newData->write(entryFront)) {
+                    fail(names_.newData);
+                    return std::nullopt;
+                }
+                if (!copyBytes(files, end - position - sizeof entryStart,
                                written + sizeof entryStart, buffer)) {
                     return std::nullopt;
                 }
                 written += end - position;
                 ++kept;
             } else if (!files.data->seek(end)) {
+                fail(names_.data);
                 return std::nullopt;
             }
             position = end;
@@ -239,60 +269,77 @@ class AreaPurge {
         return kept;
     }
 
-    // The new data takes the data file's name. Should the old data file not go, the old index
-    // goes back beside it; the new data is never removed here.
-    int replaceData() {
-        if (!fileSystem_.remove(names_.data)) {
-            reportRemoveFailure(names_.data);
-            restoreOldIndex();
-            return areaSkipped;
+    // Copies count bytes of the old data to the new, whose write position is offset.
+    bool copyBytes(PurgeFiles& files, std::uint64_t count, std::uint64_t offset,
+                   CopyBuffer& buffer) {
+        while (count > 0) {
+            const auto chunk =
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, copyChunkSize));
+            char* place = buffer.placeFor(offset);
+            if (!readExactly(*files.data, place, chunk)) {
+                return failReading(*files.data, names_.data, "ended while it was read");
+            }
+            if (!files.newData->write({place, chunk})) {
+                return fail(names_.newData);
+            }
+            count -= chunk;
+            offset += chunk;
         }
-        if (!fileSystem_.remove(names_.oldIndex)) {
-            reportRemoveFailure(names_.oldIndex);
+        return true;
+    }
+
+    // The new data takes the data file's name, then the new index the index's: a purge that
+    // kept nothing leaves no index. Once the data is in place, a failure leaves the rest to
+    // the recovery of the next run.
+    int commit() {
+        if (!fileSystem_.replace(names_.newData, names_.data)) {
+            fail(names_.newData);
+            discardNewFiles();
+            return reportNotPurged();
         }
-        if (!fileSystem_.renameNoReplace(names_.newData, names_.data)) {
-            reportRenameFailure(names_.newData, names_.data);
-            return areaSkipped;
+        const bool indexCommitted =
+            keptCount_ > 0
+                ? fileSystem_.replace(names_.newIndex, names_.index) || fail(names_.newIndex)
+                : (removeOldIndex() &&
+                   (fileSystem_.remove(names_.newIndex) || fail(names_.newIndex)));
+        if (!indexCommitted || (!fileSystem_.syncDirectory(directory_) && !fail(directory_))) {
+            std::fprintf(errors_, "Area %s purged, but not completed: %s: %s\n", areaName_.c_str(),
+                         failure_->file.c_str(), failure_->reason.c_str());
+            return areaFailed;
         }
         return areaPurged;
     }
 
-    void removeNewData() {
+    bool removeOldIndex() { return fileSystem_.remove(names_.index) || fail(names_.index); }
+
+    // Removes what was written, the data before the index; what cannot be removed is left to
+    // the next run's recovery.
+    void discardNewFiles() {
         if (newDataCreated_ && !fileSystem_.remove(names_.newData)) {
-            reportRemoveFailure(names_.newData);
+            return;
+        }
+        if (newIndexCreated_) {
+            fileSystem_.remove(names_.newIndex);
         }
     }
 
-    // Removes the partial new index and gives the old one its name again.
-    void restoreOldIndex() {
-        if (newIndexStarted_ && fileSystem_.fileKind(names_.index) != platform::FileKind::missing &&
-            !fileSystem_.remove(names_.index)) {
-            reportRemoveFailure(names_.index);
-        }
-        if (!fileSystem_.renameNoReplace(names_.oldIndex, names_.index)) {
-            reportRenameFailure(names_.oldIndex, names_.index);
-        }
+    int reportNotPurged() {
+        std::fprintf(errors_, "Area %s not purged: %s: %s\n", areaName_.c_str(),
+                     failure_->file.c_str(), failure_->reason.c_str());
+        return areaFailed;
     }
 
-    void reportRemoveFailure(const std::string& path) {
-        const std::string error = platform::lastErrorText();
-        std::fprintf(errors_, "Could not delete %s: %s\n", path.c_str(), error.c_str());
-    }
-
-    void reportRenameFailure(const std::string& from, const std::string& to) {
-        const std::string error = platform::lastErrorText();
-        std::fprintf(errors_, "Could not rename %s to %s: %s\n", from.c_str(), to.c_str(),
-                     error.c_str());
-    }
-
-    const Config& config_;
     const Area& area_;
     platform::FileSystem& fileSystem_;
     std::FILE* errors_;
     std::uint32_t now_;
     DupeNames names_;
+    std::string directory_;
+    std::string areaName_;
+    std::optional<Failure> failure_;
+    std::uint32_t keptCount_ = 0;
     bool newDataCreated_ = false;
-    bool newIndexStarted_ = false;
+    bool newIndexCreated_ = false;
 };
 
 }  // namespace
@@ -302,8 +349,9 @@ int purgeArea(const Config& config, const Area& area, platform::FileSystem& file
     return AreaPurge(config, area, fileSystem, errors, clock.now()).run();
 }
 
-void purgeEchoAreas(const Config& config, platform::FileSystem& fileSystem,
+bool purgeEchoAreas(const Config& config, platform::FileSystem& fileSystem,
                     const platform::Clock& clock, std::FILE* out, std::FILE* errors) {
+    bool noneFailed = true;
     for (const Area& area : config.echoAreas) {
         if (area.dupeCheck == dupeCheckOff) {
             continue;
@@ -311,9 +359,61 @@ void purgeEchoAreas(const Config& config, platform::FileSystem& fileSystem,
         std::fprintf(out, "%s\n", area.areaName.value_or(std::string()).c_str());
         // The name comes before any message of its purge on a terminal as well.
         std::fflush(out);
-        purgeArea(config, area, fileSystem, clock, errors);
+        noneFailed = purgeArea(config, area, fileSystem, clock, errors) != areaFailed && noneFailed;
     }
+    return noneFailed;
 }
+
+std::chrono::milliseconds lockPatience() {
+    const std::optional<std::string> seconds = platform::environmentVariable(lockWaitVariable);
+    unsigned value = 0;
+    if (seconds && !seconds->empty()) {
+        const char* end = seconds->data() + seconds->size();
+        const auto [stop, error] = std::from_chars(seconds->data(), end, value);
+        if (error == std::errc() && stop == end) {
+            return std::chrono::seconds(value);
+        }
+    }
+    return defaultLockPatience;
+}
+
+namespace {
+
+// The configuration's lock, held for the whole run; none without a lock file.
+struct RunLock {
+    bool taken = true;
+    std::optional<platform::LockFile> lock;
+};
+
+// Not taken when the lock file could not be had, which the line on errors reports.
+RunLock takeConfiguredLock(const Config& config, std::FILE* errors) {
+    if (!config.lockFile) {
+        return {};
+    }
+    const char* name = config.lockFile.c_str();
+    platform::LockResult result = platform::takeLockFile(*config.lockFile, lockPatience());
+    if (!result.lock) {
+        if (!result.error.empty()) {
+            std::fprintf(errors, "Lock file %s could not be taken: %s; nothing purged\n", name,
+                         result.error.c_str());
+        } else if (result.holder != 0) {
+            std::fprintf(errors, "Lock file %s is held by process %ld; nothing purged\n", name,
+                         result.holder);
+        } else {
+            std::fprintf(errors, "Lock file %s is held by another process; nothing purged\n", name);
+        }
+        return {false, std::nullopt};
+    }
+    if (result.staleHolder == 0) {
+        std::fprintf(errors, "Lock file %s named no process; taken over\n", name);
+    } else if (result.staleHolder) {
+        std::fprintf(errors, "Lock file %s of process %ld, which has ended, taken over\n", name,
+                     *result.staleHolder);
+    }
+    return {true, std::move(result.lock)};
+}
+
+}  // namespace
 
 int runHistSweep(std::unique_ptr<Config> config, platform::FileSystem& fileSystem,
                  const platform::Clock& clock, std::FILE* out, std::FILE* errors) {
@@ -321,9 +421,13 @@ int runHistSweep(std::unique_ptr<Config> config, platform::FileSystem& fileSyste
         std::fprintf(out, "Config file could not found.\n");
         return 1;
     }
-    purgeEchoAreas(*config, fileSystem, clock, out, errors);
+    const RunLock lock = takeConfiguredLock(*config, errors);
+    if (!lock.taken) {
+        return exitLockNotTaken;
+    }
+    const bool noneFailed = purgeEchoAreas(*config, fileSystem, clock, out, errors);
     freeConfig(std::move(config));
-    return 0;
+    return noneFailed ? 0 : exitAreasFailed;
 }
 
 }  // namespace lantern

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <set>
 
@@ -23,7 +24,7 @@ constexpr std::uint32_t day = 86400;
 const std::string dataName = "d:\\dupes\\fido.ger.dup";
 const std::string indexName = "d:\\dupes\\fido.ger.dup.index";
 const std::string newDataName = "d:\\dupes\\fido.ger.dup.tmp";
-const std::string oldIndexName = "d:\\dupes\\fido.ger.dup.index.tmp";
+const std::string newIndexName = "d:\\dupes\\fido.ger.dup.index.new";
 
 class FixedClock final : public platform::Clock {
   public:
@@ -42,7 +43,7 @@ Config historyConfig() {
 
 Area echoArea(const char* name = "fido.ger", std::int32_t dupeHistory = 7) {
     Area area;
-    area.areaName = name;
+    area.areaName = testing::kept(name);
     area.dupeCheck = dupeCheckMove;
     area.dupeHistory = dupeHistory;
     return area;
@@ -54,11 +55,6 @@ Files baseFiles(const FixtureBase& base) {
         return {{dataName, testing::encodeData(base)}};
     }
     return {{dataName, testing::encodeData(base)}, {indexName, testing::encodeIndex(base)}};
-}
-
-Files withFile(Files files, const std::string& name, const std::string& contents) {
-    files[name] = contents;
-    return files;
 }
 
 struct Outcome {
@@ -245,10 +241,13 @@ std::string withNumber(std::string bytes, std::size_t offset, std::string number
     return bytes;
 }
 
-// An area whose files the purge must leave exactly as they are.
+// An area whose files the purge must leave exactly as they are, saying why unless there is
+// simply nothing to purge yet.
 struct UntouchedCase {
     const char* what;
     Files files;
+    int result;
+    std::string errors;
 };
 
 std::vector<UntouchedCase> untouchedCases() {
@@ -263,31 +262,52 @@ std::vector<UntouchedCase> untouchedCases() {
     auto withData = [&](const std::string& bytes) {
         return Files{{dataName, bytes}, {indexName, index}};
     };
+    const std::string badHeader =
+        "Area fido.ger not purged: d:\\dupes\\fido.ger.dup: no valid file header\n";
+    const std::string badOffset =
+        "Area fido.ger not purged: d:\\dupes\\fido.ger.dup.index: an entry ends outside its data "
+        "file\n";
     return {
-        {"no index", {{dataName, data}}},
-        {"a leftover old index", withFile(baseFiles(two), oldIndexName, "old")},
-        {"no data file", {{indexName, index}}},
-        {"an empty data file", withData("")},
-        {"a data file of one byte", withData("\x0C")},
-        {"a header size of 11", withData(withNumber(data, 0, testing::fixtureWord16(11)))},
+        {"no index", {{dataName, data}}, areaSkipped, ""},
+        {"no data file",
+         {{indexName, index}},
+         areaFailed,
+         "Area fido.ger not purged: d:\\dupes\\fido.ger.dup: No such file or directory\n"},
+        {"an empty data file", withData(""), areaFailed, badHeader},
+        {"a data file of one byte", withData("\x0C"), areaFailed, badHeader},
+        {"a header size of 11", withData(withNumber(data, 0, testing::fixtureWord16(11))),
+         areaFailed, badHeader},
         {"a header longer than the file",
-         withData(withNumber(data, 0, testing::fixtureWord16(size + 1)))},
-        {"an entry header size of 11", withData(withNumber(data, 4, testing::fixtureWord32(11)))},
-        {"an end inside the entry header", withIndex({offsets[0], offsets[0] + 11})},
-        {"an end before the entry's start", withIndex({offsets[0], offsets[1], offsets[0]})},
-        {"an end beyond the data", withIndex({offsets[0], size + 1})},
+         withData(withNumber(data, 0, testing::fixtureWord16(size + 1))), areaFailed, badHeader},
+        {"an entry header size of 11", withData(withNumber(data, 4, testing::fixtureWord32(11))),
+         areaFailed, badHeader},
+        {"an end inside the entry header", withIndex({offsets[0], offsets[0] + 11}), areaFailed,
+         badOffset},
+        {"an end before the entry's start", withIndex({offsets[0], offsets[1], offsets[0]}),
+         areaFailed, badOffset},
+        {"an end beyond the data", withIndex({offsets[0], size + 1}), areaFailed, badOffset},
     };
 }
 
-TEST(PurgeAreaTest, SkipsAnAreaWhoseFilesItCannotFollowAndLeavesThemAsTheyWere) {
+TEST(PurgeAreaTest, LeavesAnAreaWhoseFilesItCannotFollowAsTheyWereAndSaysWhy) {
     for (const UntouchedCase& test : untouchedCases()) {
         platform::MemoryFileSystem disk;
         disk.files = test.files;
         const Outcome outcome = purge(disk);
-        EXPECT_EQ(outcome.result, areaSkipped) << test.what;
-        EXPECT_EQ(outcome.errors, "") << test.what;
+        EXPECT_EQ(outcome.result, test.result) << test.what;
+        EXPECT_EQ(outcome.errors, test.errors) << test.what;
         EXPECT_EQ(disk.files, test.files) << test.what;
     }
+}
+
+TEST(PurgeAreaTest, AnIndexThatIsADirectoryIsAFailure) {
+    platform::MemoryFileSystem disk;
+    disk.files = {{dataName, testing::encodeData(mixedBase())}};
+    disk.directories = {indexName};
+    const Outcome outcome = purge(disk);
+    EXPECT_EQ(outcome.result, areaFailed);
+    EXPECT_EQ(outcome.errors,
+              "Area fido.ger not purged: d:\\dupes\\fido.ger.dup.index: not a regular file\n");
 }
 
 struct UnsafeCase {
@@ -323,36 +343,24 @@ TEST(PurgeAreaTest, NeverWorksOnFilesOutsideTheHistoryDirectory) {
                       {names.index, testing::encodeIndex(mixedBase())}};
         const Files before = disk.files;
         const Outcome outcome = purge(disk, test.area);
-        EXPECT_EQ(outcome.result, areaSkipped) << test.message;
+        EXPECT_EQ(outcome.result, areaFailed) << test.message;
         EXPECT_EQ(outcome.errors, test.message);
         EXPECT_EQ(disk.files, before) << test.message;
     }
 }
 
-TEST(PurgeAreaTest, LeavesANewDataFileFromAnEarlierPurgeAlone) {
-    platform::MemoryFileSystem disk;
-    disk.files = withFile(baseFiles(mixedBase()), newDataName, "purged history");
-    const Files before = disk.files;
-    const Outcome outcome = purge(disk);
-    EXPECT_EQ(outcome.result, areaSkipped);
-    EXPECT_EQ(outcome.errors,
-              "Area fido.ger not purged: d:\\dupes\\fido.ger.dup.tmp is left over from an earlier "
-              "purge\n");
-    EXPECT_EQ(disk.files, before);
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.compare(0, start.size(), start) == 0;
 }
 
-// Every call of a purge fails once in turn. Before the new data has taken the data file's name
-// the area must end as it began; the failures of the last steps are reported and leave either
-// the old base or the purged one whole.
+// Every call of a purge fails once in turn. Until the new data has taken the data file's name
+// the area ends as it began; after that, the next run finishes what is left. Either way the
+// failure is reported in one line.
 TEST(PurgeAreaTest, LosesNothingWhicheverCallFails) {
     const Files before = baseFiles(mixedBase());
     const Files purged = baseFiles(mixedBasePurged());
-    const std::string purgedData = testing::encodeData(mixedBasePurged());
-    const std::string oldIndex = testing::encodeIndex(mixedBase());
-    int rolledBack = 0;
-    int dataNotDeleted = 0;
-    int oldIndexNotDeleted = 0;
-    int newDataNotRenamed = 0;
+    int untouched = 0;
+    int finishedLater = 0;
     for (std::uint64_t failing = 1;; ++failing) {
         platform::MemoryFileSystem disk;
         disk.files = before;
@@ -360,36 +368,28 @@ TEST(PurgeAreaTest, LosesNothingWhicheverCallFails) {
         const Outcome outcome = purge(disk);
         if (disk.calls() < failing) {
             EXPECT_EQ(outcome.result, areaPurged);
+            EXPECT_EQ(outcome.errors, "");
             EXPECT_EQ(disk.files, purged);
             break;
         }
-        SCOPED_TRACE("failing call " + std::to_string(failing));
-        if (outcome.errors.empty()) {
-            EXPECT_EQ(outcome.result, areaSkipped);
+        SCOPED_TRACE("failing call " + std::to_string(failing) + ": " + outcome.errors);
+        EXPECT_EQ(outcome.result, areaFailed);
+        EXPECT_EQ(std::count(outcome.errors.begin(), outcome.errors.end(), '\n'), 1);
+        EXPECT_NE(outcome.errors.find(": Input/output error\n"), std::string::npos);
+        if (startsWith(outcome.errors, "Area fido.ger not purged: ")) {
             EXPECT_EQ(disk.files, before);
-            ++rolledBack;
-        } else if (outcome.errors == "Could not delete " + dataName + ": Input/output error\n") {
-            EXPECT_EQ(outcome.result, areaSkipped);
-            EXPECT_EQ(disk.files, withFile(before, newDataName, purgedData));
-            ++dataNotDeleted;
-        } else if (outcome.errors ==
-                   "Could not delete " + oldIndexName + ": Input/output error\n") {
-            EXPECT_EQ(outcome.result, areaPurged);
-            EXPECT_EQ(disk.files, withFile(purged, oldIndexName, oldIndex));
-            ++oldIndexNotDeleted;
+            ++untouched;
         } else {
-            EXPECT_EQ(outcome.errors, "Could not rename " + newDataName + " to " + dataName +
-                                          ": Input/output error\n");
-            EXPECT_EQ(outcome.result, areaSkipped);
-            EXPECT_EQ(disk.files,
-                      (Files{{indexName, purged.at(indexName)}, {newDataName, purgedData}}));
-            ++newDataNotRenamed;
+            EXPECT_TRUE(startsWith(outcome.errors, "Area fido.ger purged, but not completed: "));
+            EXPECT_EQ(disk.files.at(dataName), purged.at(dataName));
+            ++finishedLater;
         }
+        const Outcome again = purge(disk);
+        EXPECT_EQ(again.result, areaPurged);
+        EXPECT_EQ(disk.files, purged);
     }
-    EXPECT_GT(rolledBack, 20);
-    EXPECT_EQ(dataNotDeleted, 1);
-    EXPECT_EQ(oldIndexNotDeleted, 1);
-    EXPECT_EQ(newDataNotRenamed, 1);
+    EXPECT_GT(untouched, 20);
+    EXPECT_EQ(finishedLater, 2);  // the index's commit, and the directory's sync
 }
 
 // A memory disk on which chosen files refuse to be deleted or renamed.
@@ -431,122 +431,73 @@ class RefusingFileSystem final : public platform::FileSystem {
     }
 };
 
-TEST(PurgeAreaTest, AnOldDataFileThatWillNotGoKeepsItsOldIndex) {
-    RefusingFileSystem refusing;
-    refusing.disk.files = baseFiles(mixedBase());
-    refusing.undeletable = {dataName};
-    const Outcome outcome = purge(refusing);
-    EXPECT_EQ(outcome.result, areaSkipped);
-    EXPECT_EQ(outcome.errors, "Could not delete d:\\dupes\\fido.ger.dup: Permission denied\n");
-    EXPECT_EQ(refusing.disk.files, withFile(baseFiles(mixedBase()), newDataName,
-                                            testing::encodeData(mixedBasePurged())));
-}
-
-TEST(PurgeAreaTest, AnOldIndexThatWillNotGoBlocksLaterPurges) {
-    RefusingFileSystem refusing;
-    refusing.disk.files = baseFiles(mixedBase());
-    refusing.undeletable = {oldIndexName};
-    const Outcome outcome = purge(refusing);
-    EXPECT_EQ(outcome.result, areaPurged);
-    EXPECT_EQ(outcome.errors,
-              "Could not delete d:\\dupes\\fido.ger.dup.index.tmp: Permission denied\n");
-    const Files left =
-        withFile(baseFiles(mixedBasePurged()), oldIndexName, testing::encodeIndex(mixedBase()));
-    EXPECT_EQ(refusing.disk.files, left);
-
-    const Outcome again = purge(refusing);
-    EXPECT_EQ(again.result, areaSkipped);
-    EXPECT_EQ(again.errors, "");
-    EXPECT_EQ(refusing.disk.files, left);
-}
-
-TEST(PurgeAreaTest, NewDataThatCannotTakeItsNameIsKeptThroughLaterRuns) {
+TEST(PurgeAreaTest, NewDataThatCannotTakeItsNameLeavesTheOldPair) {
     RefusingFileSystem refusing;
     refusing.disk.files = baseFiles(mixedBase());
     refusing.unmovable = {newDataName};
     const Outcome outcome = purge(refusing);
-    EXPECT_EQ(outcome.result, areaSkipped);
+    EXPECT_EQ(outcome.result, areaFailed);
     EXPECT_EQ(outcome.errors,
-              "Could not rename d:\\dupes\\fido.ger.dup.tmp to d:\\dupes\\fido.ger.dup: "
-              "Permission denied\n");
-    const Files left{{indexName, testing::encodeIndex(mixedBasePurged())},
-                     {newDataName, testing::encodeData(mixedBasePurged())}};
-    EXPECT_EQ(refusing.disk.files, left);
+              "Area fido.ger not purged: d:\\dupes\\fido.ger.dup.tmp: Permission denied\n");
+    EXPECT_EQ(refusing.disk.files, baseFiles(mixedBase()));
+}
 
-    // Later runs leave it alone, also once a data file has been begun afresh beside it.
+TEST(PurgeAreaTest, ANewIndexThatCannotTakeItsNameIsCommittedByTheNextRun) {
+    RefusingFileSystem refusing;
+    refusing.disk.files = baseFiles(mixedBase());
+    refusing.unmovable = {newIndexName};
+    const Outcome outcome = purge(refusing);
+    EXPECT_EQ(outcome.result, areaFailed);
+    EXPECT_EQ(outcome.errors,
+              "Area fido.ger purged, but not completed: d:\\dupes\\fido.ger.dup.index.new: "
+              "Permission denied\n");
+    EXPECT_EQ(refusing.disk.files,
+              (Files{{dataName, testing::encodeData(mixedBasePurged())},
+                     {indexName, testing::encodeIndex(mixedBase())},
+                     {newIndexName, testing::encodeIndex(mixedBasePurged())}}));
+
     refusing.unmovable.clear();
-    for (bool freshData : {false, true}) {
-        if (freshData) {
-            refusing.disk.files[dataName] = testing::encodeData(baseOf({entry(now, "new")}));
-        }
-        const Files before = refusing.disk.files;
-        const Outcome later = purge(refusing);
-        EXPECT_EQ(later.result, areaSkipped);
-        EXPECT_EQ(later.errors,
-                  "Area fido.ger not purged: d:\\dupes\\fido.ger.dup.tmp is left over from an "
-                  "earlier purge\n");
-        EXPECT_EQ(refusing.disk.files, before);
-    }
+    const Outcome again = purge(refusing);
+    EXPECT_EQ(again.result, areaPurged);
+    EXPECT_EQ(again.errors,
+              "Area fido.ger: completed an interrupted purge: renamed "
+              "d:\\dupes\\fido.ger.dup.index.new to d:\\dupes\\fido.ger.dup.index\n");
+    EXPECT_EQ(refusing.disk.files, baseFiles(mixedBasePurged()));
 }
 
 // Two entries to keep, then an end offset beyond the data: the purge fails after it has written
 // part of the new data and of the new index.
-FixtureBase twoKeptEntries() {
-    return baseOf({entry(now, "one"), entry(now, "two")});
-}
-
 Files failingAfterTheFirstEntry() {
-    const FixtureBase base = twoKeptEntries();
+    const FixtureBase base = baseOf({entry(now, "one"), entry(now, "two")});
     const std::vector<std::uint32_t> offsets = testing::entryOffsets(base);
     const auto size = static_cast<std::uint32_t>(testing::encodeData(base).size());
     return {{dataName, testing::encodeData(base)},
             {indexName, testing::encodeOffsets({offsets[0], offsets[1], size + 1})}};
 }
 
-struct CleanupCase {
-    const char* what;
-    std::set<std::string, std::less<>> undeletable;
-    std::set<std::string, std::less<>> unmovable;
-    std::string errors;
-    Files left;
-};
-
-TEST(PurgeAreaTest, ReportsWhatItCouldNotCleanUpAfterAFailure) {
+TEST(PurgeAreaTest, WhatCannotBeRemovedAfterAFailureIsRolledBackByTheNextRun) {
     const Files before = failingAfterTheFirstEntry();
-    const std::string partialIndex = testing::encodeOffsets({12});
-    const CleanupCase cases[] = {
-        {"the new data stays",
-         {newDataName},
-         {},
-         "Could not delete d:\\dupes\\fido.ger.dup.tmp: Permission denied\n",
-         withFile(before, newDataName,
-                  before.at(dataName).substr(0, testing::entryOffsets(twoKeptEntries())[1]))},
-        {"the partial index stays",
-         {indexName},
-         {},
-         "Could not delete d:\\dupes\\fido.ger.dup.index: Permission denied\n"
-         "Could not rename d:\\dupes\\fido.ger.dup.index.tmp to d:\\dupes\\fido.ger.dup.index: "
-         "File exists\n",
-         {{dataName, before.at(dataName)},
-          {indexName, partialIndex},
-          {oldIndexName, before.at(indexName)}}},
-        {"the old index does not move back",
-         {},
-         {oldIndexName},
-         "Could not rename d:\\dupes\\fido.ger.dup.index.tmp to d:\\dupes\\fido.ger.dup.index: "
-         "Permission denied\n",
-         {{dataName, before.at(dataName)}, {oldIndexName, before.at(indexName)}}},
-    };
-    for (const CleanupCase& test : cases) {
-        RefusingFileSystem refusing;
-        refusing.disk.files = before;
-        refusing.undeletable = test.undeletable;
-        refusing.unmovable = test.unmovable;
-        const Outcome outcome = purge(refusing);
-        EXPECT_EQ(outcome.result, areaSkipped) << test.what;
-        EXPECT_EQ(outcome.errors, test.errors) << test.what;
-        EXPECT_EQ(refusing.disk.files, test.left) << test.what;
-    }
+    const std::string failure =
+        "Area fido.ger not purged: d:\\dupes\\fido.ger.dup.index: an entry ends outside its data "
+        "file\n";
+    RefusingFileSystem refusing;
+    refusing.disk.files = before;
+    refusing.undeletable = {newDataName};
+    const Outcome outcome = purge(refusing);
+    EXPECT_EQ(outcome.result, areaFailed);
+    EXPECT_EQ(outcome.errors, failure);
+    // The new index stays beside the new data, which marks them as this release's.
+    EXPECT_TRUE(refusing.disk.files.contains(newDataName));
+    EXPECT_TRUE(refusing.disk.files.contains(newIndexName));
+
+    refusing.undeletable.clear();
+    const Outcome again = purge(refusing);
+    EXPECT_EQ(again.result, areaFailed);
+    EXPECT_EQ(again.errors,
+              "Area fido.ger: rolled back an interrupted purge: removed "
+              "d:\\dupes\\fido.ger.dup.tmp, removed d:\\dupes\\fido.ger.dup.index.new\n" +
+                  failure);
+    EXPECT_EQ(refusing.disk.files, before);
 }
 
 TEST(PurgeEchoAreasTest, PurgesOnlyTheEchoAreasWithDuplicateChecking) {
@@ -575,11 +526,13 @@ TEST(PurgeEchoAreasTest, PurgesOnlyTheEchoAreasWithDuplicateChecking) {
     }
 
     std::string errors;
+    bool noneFailed = false;
     const std::string out = testing::captured([&](std::FILE* stream) {
         errors = testing::captured([&](std::FILE* errorStream) {
-            purgeEchoAreas(config, disk, FixedClock(now), stream, errorStream);
+            noneFailed = purgeEchoAreas(config, disk, FixedClock(now), stream, errorStream);
         });
     });
+    EXPECT_TRUE(noneFailed);
     EXPECT_EQ(out, "moving\ndeleting\n");
     EXPECT_EQ(errors, "");
     EXPECT_EQ(disk.files, expected);
@@ -595,21 +548,38 @@ TEST(RunHistSweepTest, FailsWithoutAConfiguration) {
     EXPECT_EQ(out, "Config file could not found.\n");
 }
 
-TEST(RunHistSweepTest, EndsWithZeroWhateverBecameOfTheAreas) {
-    platform::MemoryFileSystem disk;
-    auto config = std::make_unique<Config>(historyConfig());
-    config->echoAreas = {echoArea("no.files"), echoArea("..")};
-    int status = -1;
+struct RunCase {
+    std::vector<Area> areas;
+    int status;
+    std::string out;
     std::string errors;
-    const std::string out = testing::captured([&](std::FILE* stream) {
-        errors = testing::captured([&](std::FILE* errorStream) {
-            status = runHistSweep(std::move(config), disk, FixedClock(now), stream, errorStream);
+};
+
+TEST(RunHistSweepTest, EndsWithZeroOnlyWhenNoAreaFailed) {
+    const RunCase cases[] = {
+        {{echoArea("no.files")}, 0, "no.files\n", ""},
+        {{echoArea(".."), echoArea("no.files")},
+         exitAreasFailed,
+         "..\nno.files\n",
+         "Area .. not purged: \"..\" is not a safe file name\n"},
+    };
+    for (const RunCase& test : cases) {
+        platform::MemoryFileSystem disk;
+        auto config = std::make_unique<Config>(historyConfig());
+        config->echoAreas = test.areas;
+        int status = -1;
+        std::string errors;
+        const std::string out = testing::captured([&](std::FILE* stream) {
+            errors = testing::captured([&](std::FILE* errorStream) {
+                status =
+                    runHistSweep(std::move(config), disk, FixedClock(now), stream, errorStream);
+            });
         });
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "no.files\n..\n");
-    EXPECT_EQ(errors, "Area .. not purged: \"..\" is not a safe file name\n");
-    EXPECT_TRUE(disk.files.empty());
+        EXPECT_EQ(status, test.status) << test.out;
+        EXPECT_EQ(out, test.out);
+        EXPECT_EQ(errors, test.errors);
+        EXPECT_TRUE(disk.files.empty());
+    }
 }
 
 }  // namespace

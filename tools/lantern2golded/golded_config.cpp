@@ -1,9 +1,9 @@
 #include "tools/lantern2golded/golded_config.h"
 
-#include <memory>
-#include <vector>
+#include <cstddef>
+#include <functional>
 
-#include "tools/lantern2squish/generated_area.h"
+#include "tools/generator/generated_area.h"
 
 namespace lantern {
 
@@ -38,11 +38,68 @@ bool hasMessageBase(const Area& area) {
     return isDefined(area) && area.msgbType != msgBasePassthrough && area.fileName;
 }
 
+// GoldED ends a quoted field at the first double quote without a backslash before it and
+// reads \" as a quote; nothing else is an escape, so a final backslash needs a blank after it
+// to keep the closing quote.
+std::string quoted(std::string_view text) {
+    std::string field = "\"";
+    for (const char c : text) {
+        if (c == '"') {
+            field += '\\';
+        }
+        field += c;
+    }
+    if (!text.empty() && text.back() == '\\') {
+        field += ' ';
+    }
+    field += '"';
+    return field;
+}
+
+// Outside quotes GoldED takes ';' as the start of a comment and '"' as the start of a field.
+std::string nameField(std::string_view name) {
+    return name.find_first_of(";\"") == std::string_view::npos ? std::string(name) : quoted(name);
+}
+
+std::string_view descriptionText(const Area& area) {
+    return area.description ? *area.description : *area.areaName;
+}
+
+constexpr std::size_t shownDescriptionLength = 80;
+
+bool isNoGroup(char group) {
+    return group == 0 || group == '0';
+}
+
+bool isLowerCaseLetter(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// GoldED knows the groups A to Z and #number; the letters a to z and the digits 1 to 9 can be
+// written as one of these.
+bool hasGoldedGroup(char group) {
+    return isLowerCaseLetter(group) || (group >= 'A' && group <= 'Z') ||
+           (group >= '1' && group <= '9');
+}
+
+std::string groupField(char group) {
+    if (!hasGoldedGroup(group)) {
+        return "0";
+    }
+    if (isLowerCaseLetter(group)) {
+        return std::string(1, static_cast<char>(group - 'a' + 'A'));
+    }
+    if (group >= 'A' && group <= 'Z') {
+        return std::string(1, group);
+    }
+    return std::string("#") + group;
+}
+
 std::string areaDefLine(const Config& config, const Area& area, GoldedAreaKind kind) {
-    std::string line = "areadef " + *area.areaName + " \"";
-    line += area.description.value_or(*area.areaName);
-    line += "\" ";
-    line += area.group == 0 ? '0' : area.group;
+    std::string line = "areadef " + nameField(*area.areaName) + ' ';
+    line += quoted(descriptionText(area));
+    line += ' ';
+    line += groupField(area.group);
     line += ' ';
     line += kindWord(kind);
     line += messageBaseWord(area.msgbType);
@@ -59,7 +116,9 @@ std::string areaDefLine(const Config& config, const Area& area, GoldedAreaKind k
 std::string nodeLines(const Config& config) {
     std::string lines;
     if (config.sysop) {
-        lines += "username " + *config.sysop + "\n\n";
+        lines += "username ";
+        lines += *config.sysop;
+        lines += "\n\n";
     }
     for (const NetAddress& address : config.addr) {
         lines += "Address " + pointAddressText(address) + '\n';
@@ -68,45 +127,61 @@ std::string nodeLines(const Config& config) {
     return lines;
 }
 
-bool writeArea(platform::File& output, const Config& config, const Area& area,
-               GoldedAreaKind kind) {
-    return !hasMessageBase(area) || writeAreaDef(output, config, area, kind);
+GoldedAreaKind goldedKind(AreaTable table) {
+    switch (table) {
+        case AreaTable::net:
+            return GoldedAreaKind::net;
+        case AreaTable::echo:
+            return GoldedAreaKind::echo;
+        case AreaTable::dupe:
+        case AreaTable::bad:
+        case AreaTable::local:
+            return GoldedAreaKind::local;
+    }
+    return GoldedAreaKind::local;
 }
 
-bool writeAreas(platform::File& output, const Config& config, const std::vector<Area>& areas,
-                GoldedAreaKind kind) {
-    for (const Area& area : areas) {
-        if (!writeArea(output, config, area, kind)) {
-            return false;
-        }
-    }
-    return true;
+// Visits every area that gets a line, in the order of the lines, until a visit fails.
+bool visitWrittenAreas(const Config& config,
+                       const std::function<bool(const Area&, GoldedAreaKind)>& visit) {
+    return visitAreas(config, [&](const Area& area, AreaTable table) {
+        return !hasMessageBase(area) || visit(area, goldedKind(table));
+    });
 }
 
 bool writeAllAreas(platform::File& output, const Config& config) {
-    return writeAreas(output, config, config.netMailAreas, GoldedAreaKind::net) &&
-           writeArea(output, config, config.dupeArea, GoldedAreaKind::local) &&
-           writeArea(output, config, config.badArea, GoldedAreaKind::local) &&
-           writeAreas(output, config, config.echoAreas, GoldedAreaKind::echo) &&
-           writeAreas(output, config, config.localAreas, GoldedAreaKind::local);
+    return visitWrittenAreas(config, [&](const Area& area, GoldedAreaKind kind) {
+        return writeAreaDef(output, config, area, kind);
+    });
 }
 
-bool writeEverything(platform::File& output, const Config& config, bool areasOnly) {
-    return (areasOnly || output.write(nodeLines(config))) && writeAllAreas(output, config);
+void reportArea(const Area& area, std::FILE* warnings) {
+    const char* name = area.areaName.c_str();
+    if (descriptionText(area).size() > shownDescriptionLength) {
+        std::fprintf(warnings,
+                     "lantern2golded: area %s: description longer than 80 characters; GoldED "
+                     "shows the first 80\n",
+                     name);
+    }
+    if (!isNoGroup(area.group) && !hasGoldedGroup(area.group)) {
+        std::fprintf(warnings,
+                     "lantern2golded: area %s: group %c is not a GoldED group; written as no "
+                     "group (0)\n",
+                     name, area.group);
+    }
 }
 
 }  // namespace
 
-int writeGoldedConfig(platform::FileSystem& fileSystem, const Config& config,
-                      const std::string& outputName, bool areasOnly, platform::OpenMode mode,
-                      std::FILE* messages) {
-    std::unique_ptr<platform::File> output = fileSystem.open(outputName, mode);
-    const bool written = output && writeEverything(*output, config, areasOnly) && output->close();
-    if (!written) {
-        std::fprintf(messages, "Could not write %s\n", outputName.c_str());
-        return 1;
-    }
-    return 0;
+void reportAreas(const Config& config, std::FILE* warnings) {
+    visitWrittenAreas(config, [&](const Area& area, GoldedAreaKind) {
+        reportArea(area, warnings);
+        return true;
+    });
+}
+
+bool writeGoldedConfig(platform::File& output, const Config& config, bool areasOnly) {
+    return (areasOnly || output.write(nodeLines(config))) && writeAllAreas(output, config);
 }
 
 bool writeAreaDef(platform::File& output, const Config& config, const Area& area,

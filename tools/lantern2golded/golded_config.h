@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 #include "config/config.h"
 #include "platform/file_system.h"
@@ -11,13 +10,13 @@ namespace lantern {
 // The kind of a GoldED area decides the word after its group.
 enum class GoldedAreaKind { echo, net, local };
 
-// Writes, unless areasOnly, the user name and the node's addresses, then an "areadef" line for
-// every netmail area, the dupe and the bad area, every echo area and every local area that
-// has a message base, opening the output with mode. Returns 0, or 1 after "Could not write"
-// on messages when the output does not open or a write to it fails.
-int writeGoldedConfig(platform::FileSystem& fileSystem, const Config& config,
-                      const std::string& outputName, bool areasOnly, platform::OpenMode mode,
-                      std::FILE* messages);
+// Writes into an open output, unless areasOnly, the user name and the node's addresses, then
+// an "areadef" line for every netmail area, the dupe and the bad area, every echo area and
+// every local area that has a message base; false at the first write that failed.
+bool writeGoldedConfig(platform::File& output, const Config& config, bool areasOnly);
+
+// Reports each area that GoldED would cut or leave without its group on warnings.
+void reportAreas(const Config& config, std::FILE* warnings);
 
 // Writes the line of one area that has a message base; false when the write failed.
 bool writeAreaDef(platform::File& output, const Config& config, const Area& area,

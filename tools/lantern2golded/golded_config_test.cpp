@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "config/testing.h"
 #include "platform/memory_file_system.h"
 
@@ -10,9 +12,9 @@ namespace {
 
 Area area(const char* name, const char* fileName, std::int32_t type) {
     Area result;
-    result.areaName = name;
+    result.areaName = testing::kept(name);
     if (fileName != nullptr) {
-        result.fileName = fileName;
+        result.fileName = testing::kept(fileName);
     }
     result.msgbType = type;
     result.group = '0';
@@ -35,6 +37,145 @@ std::string lineOf(const Config& config, const Area& area,
     EXPECT_TRUE(writeAreaDef(*output, config, area, kind));
     output->close();
     return fs.files["out"];
+}
+
+// What writing into the output "out", opened with mode, came to, done as the tool does it:
+// the warnings come only once every line is in the file.
+struct ConfigRun {
+    bool written = false;
+    std::string warnings;
+};
+
+ConfigRun run(platform::FileSystem& fs, const Config& config, bool areasOnly,
+              platform::OpenMode mode = platform::OpenMode::append) {
+    ConfigRun done;
+    done.warnings = testing::captured([&](std::FILE* warnings) {
+        const std::unique_ptr<platform::File> output = fs.open("out", mode);
+        done.written = output && writeGoldedConfig(*output, config, areasOnly) && output->close();
+        if (done.written) {
+            reportAreas(config, warnings);
+        }
+    });
+    return done;
+}
+
+// What one area's line comes to when it is the only echo area, and what is reported beside it.
+struct Written {
+    std::string line;
+    std::string warnings;
+};
+
+// The area is the only echo area of a node with the addresses of base.
+Written written(const Config& base, const Area& area) {
+    Config config;
+    config.addr = base.addr;
+    config.echoAreas = {area};
+    platform::MemoryFileSystem fs;
+    const ConfigRun done = run(fs, config, true, platform::OpenMode::write);
+    EXPECT_TRUE(done.written);
+    return {fs.files["out"], done.warnings};
+}
+
+Area named(const char* name, const char* description) {
+    Area result = area(name, "p", msgBaseMsg);
+    if (description != nullptr) {
+        result.description = testing::kept(description);
+    }
+    return result;
+}
+
+std::string longWarning(const char* name) {
+    return std::string("lantern2golded: area ") + name +
+           ": description longer than 80 characters; GoldED shows the first 80\n";
+}
+
+TEST(AreaDef, NamesAndDescriptionsAsGoldedReadsThem) {
+    const std::string eighty(80, 'x');
+    const std::string longer = eighty + "y";
+    const struct {
+        Area area;
+        std::string line;
+        std::string warnings;
+    } cases[] = {
+        {named("a", "Blanks  and\ttabs"), "areadef a \"Blanks  and\ttabs\" 0 echo Opus p 1:2/3.0\n",
+         ""},
+        {named("a", "Say \"hi\""), "areadef a \"Say \\\"hi\\\"\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a", "\""), "areadef a \"\\\"\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a", "c:\\msg\\"), "areadef a \"c:\\msg\\ \" 0 echo Opus p 1:2/3.0\n", ""},
+        // A backslash before a quote stays itself; only the quote is marked.
+        {named("a", "a\\\"b"), "areadef a \"a\\\\\"b\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a", "\\\\"), "areadef a \"\\\\ \" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a", "back\\slash"), "areadef a \"back\\slash\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a", ""), "areadef a \"\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a;b", nullptr), "areadef \"a;b\" \"a;b\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a\"b", "Quoted"), "areadef \"a\\\"b\" \"Quoted\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a\"b", nullptr), "areadef \"a\\\"b\" \"a\\\"b\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("x;\\", nullptr), "areadef \"x;\\ \" \"x;\\ \" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a\\b", nullptr), "areadef a\\b \"a\\b\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a#b", nullptr), "areadef a#b \"a#b\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a", eighty.c_str()), "areadef a \"" + eighty + "\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a", longer.c_str()), "areadef a \"" + longer + "\" 0 echo Opus p 1:2/3.0\n",
+         longWarning("a")},
+        // The quote's mark is no character of the description.
+        {named("a", (eighty.substr(1) + '"').c_str()),
+         "areadef a \"" + eighty.substr(1) + "\\\"\" 0 echo Opus p 1:2/3.0\n", ""},
+        // Without a description the name stands in, and GoldED cuts it the same way.
+        {named(longer.c_str(), nullptr),
+         "areadef " + longer + " \"" + longer + "\" 0 echo Opus p 1:2/3.0\n",
+         longWarning(longer.c_str())},
+    };
+    for (const auto& c : cases) {
+        const Written result = written(node(), c.area);
+        EXPECT_EQ(result.line, c.line);
+        EXPECT_EQ(result.warnings, c.warnings) << c.line;
+        EXPECT_EQ(lineOf(node(), c.area), c.line);
+    }
+}
+
+Area grouped(char group) {
+    Area result = area("a", "p", msgBaseMsg);
+    result.group = group;
+    return result;
+}
+
+std::string groupWarning(char group) {
+    return std::string("lantern2golded: area a: group ") + group +
+           " is not a GoldED group; written as no group (0)\n";
+}
+
+TEST(AreaDef, GroupsAsGoldedReadsThem) {
+    const struct {
+        char group;
+        const char* field;
+        std::string warnings;
+    } cases[] = {
+        {'0', "0", ""},
+        {0, "0", ""},
+        {'A', "A", ""},
+        {'Z', "Z", ""},
+        {'a', "A", ""},
+        {'z', "Z", ""},
+        {'1', "#1", ""},
+        {'9', "#9", ""},
+        {'#', "0", groupWarning('#')},
+        {'!', "0", groupWarning('!')},
+        {'"', "0", groupWarning('"')},
+        {'\xe4', "0", groupWarning('\xe4')},
+    };
+    for (const auto& c : cases) {
+        const std::string line =
+            std::string("areadef a \"a\" ") + c.field + " echo Opus p 1:2/3.0\n";
+        const Written result = written(node(), grouped(c.group));
+        EXPECT_EQ(result.line, line);
+        EXPECT_EQ(result.warnings, c.warnings) << line;
+        EXPECT_EQ(lineOf(node(), grouped(c.group)), line);
+    }
+}
+
+TEST(AreaDef, EveryWarningOfAnAreaInTheOrderOfItsLine) {
+    Area both = named("a", std::string(81, 'x').c_str());
+    both.group = '+';
+    EXPECT_EQ(written(node(), both).warnings, longWarning("a") + groupWarning('+'));
 }
 
 TEST(AreaDef, EveryPieceInItsOrder) {
@@ -102,11 +243,9 @@ Config tables() {
 std::string generated(const Config& config, bool areasOnly, const std::string& before = "") {
     platform::MemoryFileSystem fs;
     fs.files["out"] = before;
-    const std::string messages = testing::captured([&](std::FILE* out) {
-        EXPECT_EQ(writeGoldedConfig(fs, config, "out", areasOnly, platform::OpenMode::append, out),
-                  0);
-    });
-    EXPECT_EQ(messages, "");
+    const ConfigRun done = run(fs, config, areasOnly);
+    EXPECT_TRUE(done.written);
+    EXPECT_EQ(done.warnings, "");
     return fs.files["out"];
 }
 
@@ -156,22 +295,26 @@ TEST(GoldedConfig, UndefinedDupeAndBadAreasGetNoLine) {
 }
 
 TEST(GoldedConfig, EveryFailingCallIsReported) {
-    const Config config = tables();
-    const std::string complete = generated(config, false);
+    // Warnings come only with a complete output.
+    Config config = tables();
+    config.echoAreas.front().group = '+';
+    platform::MemoryFileSystem clean;
+    const ConfigRun cleanRun = run(clean, config, false);
+    EXPECT_EQ(cleanRun.warnings,
+              "lantern2golded: area echo1: group + is not a GoldED group; written as no group "
+              "(0)\n");
+    const std::string complete = clean.files["out"];
     for (std::uint64_t failing = 1;; ++failing) {
         platform::MemoryFileSystem fs;
         fs.failCall(failing);
-        int result = -1;
-        const std::string messages = testing::captured([&](std::FILE* out) {
-            result = writeGoldedConfig(fs, config, "out", false, platform::OpenMode::append, out);
-        });
+        const ConfigRun done = run(fs, config, false);
         if (fs.calls() < failing) {
-            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(done.written);
             EXPECT_EQ(fs.files["out"], complete);
             break;
         }
-        EXPECT_EQ(result, 1) << failing;
-        EXPECT_EQ(messages, "Could not write out\n") << failing;
+        EXPECT_FALSE(done.written) << failing;
+        EXPECT_EQ(done.warnings, "") << failing;
         EXPECT_EQ(complete.compare(0, fs.files["out"].size(), fs.files["out"]), 0) << failing;
     }
 }

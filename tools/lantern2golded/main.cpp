@@ -3,20 +3,15 @@
 // copy of the defaults when they are named.
 
 #include <cstdio>
-#include <memory>
-#include <optional>
-#include <string>
 #include <string_view>
 
 #include "config/config.h"
+#include "platform/file_system.h"
+#include "tools/generator/generator_run.h"
 #include "tools/lantern2golded/golded_config.h"
-#include "tools/lantern2squish/output_start.h"
+#include "tools/lantern2golded/help.h"
 
 namespace {
-
-constexpr int usageStatus = 1;
-constexpr int noConfigStatus = 1;
-constexpr int writeFailedStatus = 2;
 
 void printUsage() {
     std::printf("\nUsage:\n");
@@ -34,33 +29,15 @@ bool isAreasOnlyFlag(std::string_view argument) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::printf("lantern2golded\n");
-    std::printf("------------\n");
     const bool areasOnly = argc > 1 && isAreasOnlyFlag(argv[1]);
-    const int first = areasOnly ? 2 : 1;
-    if (argc <= first) {
-        printUsage();
-        return usageStatus;
-    }
-    const std::string outputName = argv[first];
-    const std::optional<std::string> defaultsName =
-        argc > first + 1 ? std::optional<std::string>(argv[first + 1]) : std::nullopt;
-    std::printf("Generating Config-file %s\n", outputName.c_str());
-
-    std::unique_ptr<lantern::Config> config = lantern::loadConfig();
-    if (!config) {
-        return noConfigStatus;
-    }
-    // The output may be standard output itself (/dev/stdout): the messages so far go first.
-    std::fflush(stdout);
-    lantern::platform::FileSystem& fileSystem = lantern::platform::hostFileSystem();
-    const lantern::StartedOutput started =
-        lantern::startOutput(fileSystem, outputName, defaultsName, stdout, stderr);
-    int status = started.failed ? writeFailedStatus : 0;
-    if (started.writeAreas && lantern::writeGoldedConfig(fileSystem, *config, outputName, areasOnly,
-                                                         started.mode, stdout) != 0) {
-        status = writeFailedStatus;
-    }
-    lantern::freeConfig(std::move(config));
-    return status;
+    return lantern::runGenerator(
+        argc, argv,
+        {.help = lantern::lantern2goldedHelp,
+         .printUsage = printUsage,
+         .optionCount = areasOnly ? 1 : 0,
+         .writeLines =
+             [areasOnly](lantern::platform::File& output, const lantern::Config& config) {
+                 return lantern::writeGoldedConfig(output, config, areasOnly);
+             },
+         .reportWarnings = lantern::reportAreas});
 }

@@ -1,26 +1,24 @@
 #include "tools/lantern2squish/squish_areas.h"
 
 #include <cstdint>
-#include <memory>
-#include <vector>
 
-#include "tools/lantern2squish/generated_area.h"
+#include "tools/generator/generated_area.h"
 
 namespace lantern {
 
 namespace {
 
-const char* firstWord(SquishAreaKind kind) {
-    switch (kind) {
-        case SquishAreaKind::net:
+const char* firstWord(AreaTable table) {
+    switch (table) {
+        case AreaTable::net:
             return "NetArea ";
-        case SquishAreaKind::dupe:
+        case AreaTable::dupe:
             return "DupeArea ";
-        case SquishAreaKind::bad:
+        case AreaTable::bad:
             return "BadArea ";
-        case SquishAreaKind::echo:
+        case AreaTable::echo:
             return "EchoArea ";
-        case SquishAreaKind::local:
+        case AreaTable::local:
             return "LocalArea ";
     }
     return "EchoArea ";
@@ -28,12 +26,20 @@ const char* firstWord(SquishAreaKind kind) {
 
 // An area without a file name has no message base whatever its type says (a passthrough
 // area turned into another type by -b), so it is written as a passthrough area.
+bool hasNoMessageBase(const Area& area) {
+    return area.msgbType == msgBasePassthrough || !area.fileName;
+}
+
+// The Squish tosser and the readers of its area lists take the third word as the path and
+// every "-$" option as a switch to a Squish base. No base is ever made for a passthrough
+// area, so its name stands in as a path that nothing uses.
 void appendMessageBase(std::string& line, const Area& area) {
-    if (area.msgbType == msgBasePassthrough || !area.fileName) {
+    line += ' ';
+    if (hasNoMessageBase(area)) {
+        line += area.areaName.value_or("");
         line += " -0";
         return;
     }
-    line += ' ';
     line += *area.fileName;
     if (area.msgbType == msgBaseSquish) {
         line += " -$";
@@ -47,12 +53,17 @@ void appendNumber(std::string& line, const char* option, std::int32_t value) {
     }
 }
 
-std::string squishAreaLine(const Config& config, const Area& area, SquishAreaKind kind) {
-    std::string line = firstWord(kind);
-    line += area.areaName.value_or("");
-    appendMessageBase(line, area);
+// The "-$" options would turn a *.msg or Jam area into a Squish one, so only areas that are
+// Squish already, or have no base at all, carry them.
+bool takesSquishOptions(const Area& area) {
+    return hasNoMessageBase(area) || area.msgbType == msgBaseSquish;
+}
+
+void appendSquishOptions(std::string& line, const Area& area) {
     if (area.description) {
-        line += " -$n\"" + *area.description + '"';
+        line += " -$n\"";
+        line += *area.description;
+        line += '"';
     }
     if (area.group != '0' && area.group != 0) {
         line += " -$g";
@@ -60,6 +71,15 @@ std::string squishAreaLine(const Config& config, const Area& area, SquishAreaKin
     }
     appendNumber(line, " -$d", area.purge);
     appendNumber(line, " -$m", area.maxMsgs);
+}
+
+std::string squishAreaLine(const Config& config, const Area& area, AreaTable table) {
+    std::string line = firstWord(table);
+    line += area.areaName.value_or("");
+    appendMessageBase(line, area);
+    if (takesSquishOptions(area)) {
+        appendSquishOptions(line, area);
+    }
     // Without an address of its own Squish uses its main address.
     if (const NetAddress* address = areaAddress(config, area)) {
         line += " -p" + pointAddressText(*address);
@@ -68,46 +88,33 @@ std::string squishAreaLine(const Config& config, const Area& area, SquishAreaKin
     return line;
 }
 
-bool writeTable(platform::File& output, const Config& config, const std::vector<Area>& areas,
-                SquishAreaKind kind) {
-    for (const Area& area : areas) {
-        if (!writeSquishArea(output, config, area, kind)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The dupe and bad area get a line only when the configuration defined them.
-bool writeSingle(platform::File& output, const Config& config, const Area& area,
-                 SquishAreaKind kind) {
-    return !isDefined(area) || writeSquishArea(output, config, area, kind);
-}
-
-bool writeAllAreas(platform::File& output, const Config& config) {
-    return writeTable(output, config, config.netMailAreas, SquishAreaKind::net) &&
-           writeSingle(output, config, config.dupeArea, SquishAreaKind::dupe) &&
-           writeSingle(output, config, config.badArea, SquishAreaKind::bad) &&
-           writeTable(output, config, config.echoAreas, SquishAreaKind::echo) &&
-           writeTable(output, config, config.localAreas, SquishAreaKind::local);
+bool isJamArea(const Area& area) {
+    return area.msgbType == msgBaseJam && !hasNoMessageBase(area);
 }
 
 }  // namespace
 
-int writeSquishAreas(platform::FileSystem& fileSystem, const Config& config,
-                     const std::string& outputName, platform::OpenMode mode, std::FILE* messages) {
-    std::unique_ptr<platform::File> output = fileSystem.open(outputName, mode);
-    const bool written = output && writeAllAreas(*output, config) && output->close();
-    if (!written) {
-        std::fprintf(messages, "Could not write %s\n", outputName.c_str());
-        return 1;
-    }
-    return 0;
+void reportJamAreas(const Config& config, std::FILE* warnings) {
+    visitAreas(config, [&](const Area& area, AreaTable) {
+        if (isJamArea(area)) {
+            std::fprintf(warnings,
+                         "lantern2squish: area %s: written as a *.msg area, as a Squish area "
+                         "list cannot express a Jam base\n",
+                         area.areaName.value_or("").c_str());
+        }
+        return true;
+    });
+}
+
+bool writeSquishAreas(platform::File& output, const Config& config) {
+    return visitAreas(config, [&](const Area& area, AreaTable table) {
+        return writeSquishArea(output, config, area, table);
+    });
 }
 
 bool writeSquishArea(platform::File& output, const Config& config, const Area& area,
-                     SquishAreaKind kind) {
-    return output.write(squishAreaLine(config, area, kind));
+                     AreaTable table) {
+    return output.write(squishAreaLine(config, area, table));
 }
 
 }  // namespace lantern

@@ -1,24 +1,24 @@
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 #include "config/config.h"
 #include "platform/file_system.h"
+#include "tools/generator/generated_area.h"
 
 namespace lantern {
 
-// The kind of a Squish area line decides its first word.
-enum class SquishAreaKind { net, dupe, bad, echo, local };
-
 // Writes the area lines of every netmail area, the dupe area, the bad area, every echo area
-// and every local area, in that order, opening the output with mode. Returns 0, or 1 after
-// "Could not write" on messages when the output does not open or a write to it fails.
-int writeSquishAreas(platform::FileSystem& fileSystem, const Config& config,
-                     const std::string& outputName, platform::OpenMode mode, std::FILE* messages);
+// and every local area, in that order, into an open output; false at the first write that
+// failed.
+bool writeSquishAreas(platform::File& output, const Config& config);
 
-// Writes the line of one area; false when the write failed.
+// Reports each Jam area, which such a list can only give as a *.msg area, on warnings.
+void reportJamAreas(const Config& config, std::FILE* warnings);
+
+// Writes the line of one area, its first word chosen by the table it comes from; false when
+// the write failed.
 bool writeSquishArea(platform::File& output, const Config& config, const Area& area,
-                     SquishAreaKind kind);
+                     AreaTable table);
 
 }  // namespace lantern

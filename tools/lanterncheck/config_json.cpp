@@ -11,7 +11,7 @@ namespace lantern {
 
 namespace {
 
-constexpr const char* secretMask = "********";
+constexpr Text secretMask = "********";
 
 // Writes a record as one JSON object whose members are its described fields, in their order.
 class ConfigDump {
@@ -38,15 +38,27 @@ class ConfigDump {
         json_.endObject();
     }
 
-    void secret(const Text& value) {
-        json_.text(value && !showSecrets_ ? Text(secretMask) : value);
-    }
+    void secret(const Text& value) { write(value && !showSecrets_ ? secretMask : value); }
     template <class T>
     void secret(const T& value) {
         write(value);
     }
 
-    void write(const Text& value) { json_.text(value); }
+    void write(const Text& value) {
+        if (value) {
+            json_.string(*value);
+        } else {
+            json_.null();
+        }
+    }
+    void write(const std::optional<std::string>& value) { json_.text(value); }
+    void write(const LinkIndex& index) {
+        if (index) {
+            json_.number(std::uint64_t{*index});
+        } else {
+            json_.null();
+        }
+    }
     void write(const std::string& value) { json_.string(value); }
     void write(std::int32_t value) { json_.number(std::int64_t{value}); }
     void write(std::uint32_t value) { json_.number(std::uint64_t{value}); }

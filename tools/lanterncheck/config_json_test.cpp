@@ -19,6 +19,8 @@ using nlohmann::json;
 struct FillEveryField {
     void operator()(Text& value) const { value = "text"; }
     void operator()(std::string& value) const { value = "text"; }
+    void operator()(std::optional<std::string>& value) const { value = "text"; }
+    void operator()(LinkIndex& value) const { value = 3u; }
     template <class Number>
     requires std::is_arithmetic_v<Number>
     void operator()(Number& value) const { value = 7; }

@@ -3,10 +3,16 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "log/log.h"
+#include "tools/scribble/help.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (const std::optional<int> status =
+            lantern::cli::answerStandardOption(argc, argv, lantern::scribbleHelp)) {
+        return *status;
+    }
     std::unique_ptr<lantern::LogChannel> log =
         lantern::logStart("scribble.log", "scribble v0.0.7", "abc123", true);
     if (!log) {

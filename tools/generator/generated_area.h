@@ -1,7 +1,9 @@
 #pragma once
 
-// What both generators need to know about an area beyond its fields.
+// What both generators need to know about an area beyond its fields, and the order in which
+// they write the areas.
 
+#include <functional>
 #include <string>
 
 #include "config/config.h"
@@ -18,5 +20,14 @@ const NetAddress* areaAddress(const Config& config, const Area& area);
 
 // zone:net/node.point, the point always written.
 std::string pointAddressText(const NetAddress& address);
+
+// The part of the configuration an area comes from; each generator words its lines by it.
+enum class AreaTable { net, dupe, bad, echo, local };
+
+using AreaVisit = std::function<bool(const Area&, AreaTable)>;
+
+// Visits every defined area in the order of the generated lines (the netmail areas, the dupe
+// area, the bad area, the echo areas, the local areas) until a visit fails; false then.
+bool visitAreas(const Config& config, const AreaVisit& visit);
 
 }  // namespace lantern

@@ -1,8 +1,9 @@
-#include "tools/lantern2squish/defaults_copy.h"
+#include "tools/generator/defaults_copy.h"
 
 #include <array>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace lantern {
 
@@ -16,43 +17,45 @@ void report(std::FILE* errors, const char* what) {
 
 }  // namespace
 
-CopyResult copyDefaultsFile(platform::FileSystem& fileSystem, const std::string& outputName,
-                            const std::string& defaultsName, std::FILE* errors) {
+DefaultsCopy copyDefaultsFile(platform::FileSystem& fileSystem, const std::string& outputName,
+                              const std::string& defaultsName, std::FILE* errors) {
     std::unique_ptr<platform::File> defaults =
         fileSystem.open(defaultsName, platform::OpenMode::read);
     if (!defaults) {
         report(errors, "Orig. file not found!");
-        return copyDefaultsNotOpened;
+        return {copyDefaultsNotOpened, nullptr};
     }
-    // Emptying the output would empty the defaults before they are read.
+    // An output written directly (a device, a pipe) would empty the defaults before they are
+    // read; one that is replaced would take them away.
     if (fileSystem.sameFile(outputName, defaultsName)) {
         std::fprintf(errors, "Orig. file and dest. file are the same file!\n");
-        return copySameFile;
+        return {copySameFile, nullptr};
     }
-    // The first piece is read before the output is emptied, so that a name that opens but
-    // cannot be read (a directory) leaves the output as it was.
+    // The first piece is read before the output is started, so that a name that opens but
+    // cannot be read (a directory) is reported as no defaults file.
     std::array<char, pieceSize> piece{};
     std::size_t count = defaults->read(piece.data(), piece.size());
     if (defaults->readFailed()) {
         report(errors, "Orig. file not found!");
-        return copyDefaultsNotOpened;
+        return {copyDefaultsNotOpened, nullptr};
     }
-    std::unique_ptr<platform::File> output = fileSystem.open(outputName, platform::OpenMode::write);
+    std::unique_ptr<platform::ReplacedFile> output =
+        platform::ReplacedFile::open(fileSystem, outputName);
     if (!output) {
         report(errors, "Can't create dest. file!");
-        return copyOutputNotCreated;
+        return {copyOutputNotCreated, nullptr};
     }
     while (count > 0) {
-        if (!output->write(std::string_view(piece.data(), count))) {
-            return copyWriteFailed;
+        if (!output->file().write(std::string_view(piece.data(), count))) {
+            return {copyWriteFailed, nullptr};
         }
         count = defaults->read(piece.data(), piece.size());
     }
     if (defaults->readFailed()) {
         report(errors, "Can't read orig. file!");
-        return copyReadFailed;
+        return {copyReadFailed, nullptr};
     }
-    return output->close() ? copyDone : copyWriteFailed;
+    return {copyDone, std::move(output)};
 }
 
 }  // namespace lantern

@@ -1,4 +1,4 @@
-#include "tools/lantern2squish/defaults_copy.h"
+#include "tools/generator/defaults_copy.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,18 @@ namespace {
 
 struct Copy {
     CopyResult result = copyDone;
+    bool committed = false;  // the copy took the output's place
     std::string errors;
 };
 
+// Copies, and puts a finished copy in the output's place.
 Copy copy(platform::MemoryFileSystem& fs, const std::string& output, const std::string& defaults) {
     Copy done;
-    done.errors = testing::captured(
-        [&](std::FILE* errors) { done.result = copyDefaultsFile(fs, output, defaults, errors); });
+    done.errors = testing::captured([&](std::FILE* errors) {
+        DefaultsCopy copied = copyDefaultsFile(fs, output, defaults, errors);
+        done.result = copied.result;
+        done.committed = copied.output && copied.output->commit();
+    });
     return done;
 }
 
@@ -69,8 +74,16 @@ TEST(DefaultsCopy, TheDefaultsAsOutputAreLeftUntouched) {
     EXPECT_EQ(fs.files["squish.cfg"], "defaults\n");
 }
 
-// Whatever call fails, the failure is reported, and the output holds either what it held
-// before (nothing was emptied yet) or a beginning of the defaults.
+TEST(DefaultsCopy, TheOutputStaysAsItWasUntilTheCopyTakesItsPlace) {
+    platform::MemoryFileSystem fs;
+    fs.files["default.cfg"] = "defaults\n";
+    fs.files["squish.cfg"] = "old\n";
+    const DefaultsCopy copied = copyDefaultsFile(fs, "squish.cfg", "default.cfg", stderr);
+    ASSERT_EQ(copied.result, copyDone);
+    EXPECT_EQ(fs.files["squish.cfg"], "old\n");
+}
+
+// Whatever call fails, the failure is reported, and the output holds what it held before.
 TEST(DefaultsCopy, EveryFailingCallIsAFailure) {
     const std::string defaults = std::string(3000, 'd') + "\n" + std::string(2000, 'e') + "\n";
     for (std::uint64_t failing = 1;; ++failing) {
@@ -81,26 +94,29 @@ TEST(DefaultsCopy, EveryFailingCallIsAFailure) {
         const Copy done = copy(fs, "squish.cfg", "default.cfg");
         if (fs.calls() < failing) {
             EXPECT_EQ(done.result, copyDone);
+            EXPECT_TRUE(done.committed);
             EXPECT_EQ(fs.files["squish.cfg"], defaults);
             break;
         }
-        const std::string& output = fs.files["squish.cfg"];
+        EXPECT_EQ(fs.files.size(), 2u) << "call " << failing;
+        if (done.committed) {
+            EXPECT_EQ(fs.files["squish.cfg"], defaults) << "call " << failing;
+            continue;
+        }
+        EXPECT_EQ(fs.files["squish.cfg"], "old\n") << "call " << failing;
         switch (done.result) {
             case copyDefaultsNotOpened:
                 EXPECT_EQ(done.errors, "Orig. file not found!: Input/output error\n");
-                EXPECT_EQ(output, "old\n");
                 break;
             case copyOutputNotCreated:
                 EXPECT_EQ(done.errors, "Can't create dest. file!: Input/output error\n");
-                EXPECT_EQ(output, "old\n");
                 break;
             case copyReadFailed:
                 EXPECT_EQ(done.errors, "Can't read orig. file!: Input/output error\n");
-                EXPECT_EQ(defaults.compare(0, output.size(), output), 0);
                 break;
             case copyWriteFailed:
+            case copyDone:
                 EXPECT_EQ(done.errors, "");
-                EXPECT_EQ(defaults.compare(0, output.size(), output), 0);
                 break;
             default:
                 ADD_FAILURE() << "call " << failing << " gave " << done.result;

@@ -1,0 +1,176 @@
+#include "platform/lock_file.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <thread>
+
+#include "platform/file_system.h"
+#include "platform/host_path.h"
+
+namespace lantern::platform {
+
+namespace {
+
+constexpr std::chrono::milliseconds retryInterval{100};
+
+// An open descriptor, closed when it goes.
+class Descriptor {
+  public:
+    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+    ~Descriptor() {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int get() const { return descriptor_; }
+    bool valid() const { return descriptor_ >= 0; }
+    int release() {
+        const int descriptor = descriptor_;
+        descriptor_ = -1;
+        return descriptor;
+    }
+
+  private:
+    int descriptor_;
+};
+
+enum class Attempt { held, busy, failed };
+
+// A name that still leads to the file open under descriptor: a holder that lets the lock go
+// removes the name first, and whoever waited on the old file must start again.
+bool stillNamed(const Descriptor& file, const std::string& path) {
+    struct stat open {};
+    struct stat named {};
+    return ::fstat(file.get(), &open) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// The process id written in the file; 0 when it holds none.
+long writtenProcessId(const Descriptor& file) {
+    char text[32];
+    const ssize_t size = ::pread(file.get(), text, sizeof text, 0);
+    long processId = 0;
+    if (size > 0) {
+        std::from_chars(text, text + size, processId);
+    }
+    return processId;
+}
+
+bool processExists(long processId) {
+    return processId > 0 && (::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM);
+}
+
+// Replaces what the file says with this process's id.
+bool writeOwnProcessId(const Descriptor& file) {
+    const std::string text = std::to_string(::getpid()) + "\n";
+    return ::ftruncate(file.get(), 0) == 0 &&
+           ::pwrite(file.get(), text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+           ::fsync(file.get()) == 0;
+}
+
+// A new file: locked before the id goes in, so that a taker who found it empty and took it over
+// in the meantime is noticed (the file is then no longer empty, or no longer named).
+Attempt holdNewFile(Descriptor& file, const std::string& path) {
+    if (::flock(file.get(), LOCK_EX) != 0) {
+        return Attempt::failed;
+    }
+    struct stat status {};
+    if (!stillNamed(file, path) || ::fstat(file.get(), &status) != 0 || status.st_size != 0) {
+        return Attempt::busy;
+    }
+    return writeOwnProcessId(file) ? Attempt::held : Attempt::failed;
+}
+
+// A file that was there already: held by whoever has its flock or a live process's id in it.
+Attempt holdExistingFile(Descriptor& file, const std::string& path, LockResult& result) {
+    if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK) {
+            return Attempt::failed;
+        }
+        result.holder = writtenProcessId(file);
+        return Attempt::busy;
+    }
+    if (!stillNamed(file, path)) {
+        return Attempt::busy;
+    }
+    const long processId = writtenProcessId(file);
+    if (processExists(processId)) {
+        result.holder = processId;
+        return Attempt::busy;
+    }
+    if (!writeOwnProcessId(file)) {
+        return Attempt::failed;
+    }
+    result.staleHolder = processId;
+    return Attempt::held;
+}
+
+// Records the outcome of an attempt on file: the error text of a failure, or the lock.
+Attempt settle(Attempt attempt, Descriptor& file, const std::string& path, LockResult& result) {
+    if (attempt == Attempt::failed) {
+        result.error = lastErrorText();
+    } else if (attempt == Attempt::held) {
+        result.lock.emplace(file.release(), path);
+    }
+    return attempt;
+}
+
+Attempt attemptLock(const std::string& path, LockResult& result) {
+    result.holder = 0;
+    Descriptor created(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (created.valid()) {
+        return settle(holdNewFile(created, path), created, path, result);
+    }
+    if (errno != EEXIST) {
+        return settle(Attempt::failed, created, path, result);
+    }
+    Descriptor existing(::open(path.c_str(), O_RDWR | O_CLOEXEC));
+    if (!existing.valid()) {
+        // Let go of between the two opens: try again.
+        return errno == ENOENT ? Attempt::busy : settle(Attempt::failed, existing, path, result);
+    }
+    return settle(holdExistingFile(existing, path, result), existing, path, result);
+}
+
+}  // namespace
+
+LockFile::LockFile(int descriptor, std::string hostPath)
+    : descriptor_(descriptor), hostPath_(std::move(hostPath)) {}
+
+LockFile::LockFile(LockFile&& other) noexcept
+    : descriptor_(other.descriptor_), hostPath_(std::move(other.hostPath_)) {
+    other.descriptor_ = -1;
+}
+
+LockFile::~LockFile() {
+    if (descriptor_ >= 0) {
+        ::unlink(hostPath_.c_str());
+        ::close(descriptor_);
+    }
+}
+
+LockResult takeLockFile(std::string_view path, std::chrono::milliseconds patience) {
+    const std::string host = hostPath(path);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    LockResult result;
+    while (attemptLock(host, result) == Attempt::busy) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            break;
+        }
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(retryInterval, deadline - now));
+    }
+    return result;
+}
+
+}  // namespace lantern::platform

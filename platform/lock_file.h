@@ -1,0 +1,41 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lantern::platform {
+
+// The lock that the programs of a node share: a file created exclusively that holds the
+// holder's process id, with an advisory lock (flock) on it for as long as it is held.
+class LockFile {
+  public:
+    LockFile(int descriptor, std::string hostPath);
+    LockFile(LockFile&& other) noexcept;
+    LockFile& operator=(LockFile&&) = delete;
+    LockFile(const LockFile&) = delete;
+    LockFile& operator=(const LockFile&) = delete;
+    // Removes the file while the lock is still held, then lets the lock go.
+    ~LockFile();
+
+  private:
+    int descriptor_;
+    std::string hostPath_;
+};
+
+// What became of an attempt to take a lock.
+struct LockResult {
+    std::optional<LockFile> lock;  // set when the lock is held
+    std::optional<long>
+        staleHolder;    // the dead process (0: none written) whose lock was taken over
+    long holder = 0;    // not held, no error: the live holder's id (0: not known)
+    std::string error;  // not held: the system's error text, when that was the cause
+};
+
+// Takes the lock file at path (as the configuration writes it). A file whose process no longer
+// exists is stale and taken over; while a live process holds it, the attempt is repeated until
+// patience has run out.
+LockResult takeLockFile(std::string_view path, std::chrono::milliseconds patience);
+
+}  // namespace lantern::platform

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tools/cli/standard_options.h"
+
+namespace lantern {
+
+inline constexpr cli::ToolHelp fe2lanternHelp{"fe2lantern", R"(Usage: fe2lantern FILE
+Converts a FastEcho 1.46 binary configuration into a lantern text configuration, written to
+vrk_temp.cfg in the current directory for review. FILE is only read. A regular vrk_temp.cfg
+is replaced whole through a temporary file vrk_temp.cfg.PID-N.tmp beside it (beside a
+symbolic link's target), keeping its permission bits, and is left as it was after a failed
+write; anything else at that name is written directly.
+
+  FILE       the FastEcho configuration file (fastecho.cfg)
+  --help     print this help and exit
+  --version  print the version and exit
+
+Environment:
+  LANTERN_DRIVE_X  the host directory that drive X: of a DOS path stands for
+
+Exit status: 0 converted, 1 no FILE, 2 FILE does not open, 3 vrk_temp.cfg could not be
+created or written, or is FILE (it is left as it was), 4 FILE is not a whole FastEcho 1.46
+configuration (vrk_temp.cfg is left as it was).
+See fe2lantern(1) and lantern(5).
+)"};
+
+}  // namespace lantern

@@ -1,0 +1,48 @@
+#include "tools/generator/generated_area.h"
+
+#include <vector>
+
+namespace lantern {
+
+namespace {
+
+bool visitTable(const std::vector<Area>& areas, AreaTable table, const AreaVisit& visit) {
+    for (const Area& area : areas) {
+        if (!visit(area, table)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool visitSingle(const Area& area, AreaTable table, const AreaVisit& visit) {
+    return !isDefined(area) || visit(area, table);
+}
+
+}  // namespace
+
+bool isDefined(const Area& area) {
+    return area.areaName.has_value();
+}
+
+const NetAddress* areaAddress(const Config& config, const Area& area) {
+    if (area.useAka) {
+        return &config.addr[*area.useAka];
+    }
+    return config.addr.empty() ? nullptr : &config.addr.front();
+}
+
+std::string pointAddressText(const NetAddress& address) {
+    return std::to_string(address.zone) + ':' + std::to_string(address.net) + '/' +
+           std::to_string(address.node) + '.' + std::to_string(address.point);
+}
+
+bool visitAreas(const Config& config, const AreaVisit& visit) {
+    return visitTable(config.netMailAreas, AreaTable::net, visit) &&
+           visitSingle(config.dupeArea, AreaTable::dupe, visit) &&
+           visitSingle(config.badArea, AreaTable::bad, visit) &&
+           visitTable(config.echoAreas, AreaTable::echo, visit) &&
+           visitTable(config.localAreas, AreaTable::local, visit);
+}
+
+}  // namespace lantern

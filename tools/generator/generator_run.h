@@ -1,0 +1,33 @@
+#pragma once
+
+// The run both generators share: banner, arguments, loading the configuration, the output
+// started from the defaults or from nothing, the lines, the output put in place, warnings.
+
+#include <cstdio>
+#include <functional>
+
+#include "config/config.h"
+#include "platform/file_system.h"
+#include "tools/cli/standard_options.h"
+
+namespace lantern {
+
+// What one generator adds to the shared run.
+struct Generator {
+    // The tool's name, which is also its banner, and its --help text.
+    cli::ToolHelp help;
+    void (*printUsage)();
+    // How many arguments in front of the output name are the tool's own options.
+    int optionCount = 0;
+    // Writes the generated lines into the started output; false when a write failed.
+    std::function<bool(platform::File& output, const Config& config)> writeLines;
+    // Reports on warnings what the written output could not express; called only once the
+    // output is complete and in place.
+    void (*reportWarnings)(const Config& config, std::FILE* warnings);
+};
+
+// Runs a generator on the command line of main; the result is the exit status: 0 written,
+// 1 no output name or no configuration, 2 the defaults or the output failed.
+int runGenerator(int argc, char** argv, const Generator& generator);
+
+}  // namespace lantern

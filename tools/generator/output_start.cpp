@@ -1,0 +1,65 @@
+#include "tools/generator/output_start.h"
+
+#include <utility>
+
+#include "tools/generator/defaults_copy.h"
+
+namespace lantern {
+
+namespace {
+
+void reportNotWritten(const std::string& outputName, std::FILE* out) {
+    std::fprintf(out, "Could not write %s\n", outputName.c_str());
+}
+
+StartedOutput startFromDefaults(platform::FileSystem& fileSystem, const std::string& outputName,
+                                const std::string& defaultsName, std::FILE* out,
+                                std::FILE* errors) {
+    DefaultsCopy copy = copyDefaultsFile(fileSystem, outputName, defaultsName, errors);
+    switch (copy.result) {
+        case copyDone:
+            return {.output = std::move(copy.output)};
+        case copyOutputNotCreated:
+        case copyWriteFailed:
+            reportNotWritten(outputName, out);
+            break;
+        case copyDefaultsNotOpened:
+        case copySameFile:
+        case copyReadFailed:
+            break;
+    }
+    return {.failed = true, .output = nullptr};
+}
+
+StartedOutput startFromNothing(platform::FileSystem& fileSystem, const std::string& outputName,
+                               std::FILE* out) {
+    std::unique_ptr<platform::ReplacedFile> output =
+        platform::ReplacedFile::open(fileSystem, outputName);
+    if (!output) {
+        reportNotWritten(outputName, out);
+        return {.failed = true, .output = nullptr};
+    }
+    return {.output = std::move(output)};
+}
+
+}  // namespace
+
+StartedOutput startOutput(platform::FileSystem& fileSystem, const std::string& outputName,
+                          const std::optional<std::string>& defaultsName, std::FILE* out,
+                          std::FILE* errors) {
+    if (defaultsName) {
+        return startFromDefaults(fileSystem, outputName, *defaultsName, out, errors);
+    }
+    return startFromNothing(fileSystem, outputName, out);
+}
+
+bool finishOutput(platform::ReplacedFile& output, bool written, const std::string& outputName,
+                  std::FILE* out) {
+    if (!written || !output.commit()) {
+        reportNotWritten(outputName, out);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace lantern

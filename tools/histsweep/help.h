@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tools/cli/standard_options.h"
+
+namespace lantern {
+
+inline constexpr cli::ToolHelp histsweepHelp{"histsweep", R"(Usage: histsweep
+Prunes the duplicate-history files of every echo area whose duplicate checking is on: entries
+older than the area's -dupeHistory days are dropped. Takes no arguments.
+
+Each purge writes AREA.dup.index.new and AREA.dup.tmp, syncs them and renames them over the
+data file and the index; a purge interrupted earlier is rolled back or completed first, with
+one line on standard error. With a lockfile statement the lock file is held for the whole run;
+a stale one is taken over, a live one waited for; without it no lock is taken.
+
+  --help     print this help and exit
+  --version  print the version and exit
+
+Environment:
+  LANTERN              the configuration file, as a DOS path (default c:\fido\config)
+  LANTERN_DRIVE_X      the host directory that drive X: of a DOS path stands for
+  HOME                 replaces a leading ~ of a configuration line
+  HISTSWEEP_LOCK_WAIT  seconds to wait for a lock file held by a live process (default 60)
+
+Exit status: 0 nothing failed, 1 the configuration is faulty, was not found or could not be
+read, 2 an area could not be purged (one line on standard error each: area, file, reason),
+3 the lock file was not had (nothing purged).
+See histsweep(1) and lantern(5).
+)"};
+
+}  // namespace lantern

@@ -1,0 +1,50 @@
+#pragma once
+
+// What lanterncheck adds to the loader's messages, on its own stream: the host paths behind
+// the DOS paths that the configuration names, which the loader's texts cannot show.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace lantern {
+
+// The candidates that were tried for the configuration file, each as the host path it maps to.
+void hintConfigFileCandidates(const std::vector<std::string>& tried, std::FILE* hints);
+
+// A file system that passes everything on to another one and, the first time a directory is
+// looked for in vain, says which host path was tried and which variable maps its drive.
+class DirectoryHintingFileSystem final : public platform::FileSystem {
+  public:
+    DirectoryHintingFileSystem(platform::FileSystem& base, std::FILE* hints)
+        : base_(base), hints_(hints) {}
+
+    std::unique_ptr<platform::File> open(std::string_view path, platform::OpenMode mode) override {
+        return base_.open(path, mode);
+    }
+    bool remove(std::string_view path) override { return base_.remove(path); }
+    bool renameNoReplace(std::string_view from, std::string_view to) override {
+        return base_.renameNoReplace(from, to);
+    }
+    bool replace(std::string_view from, std::string_view to) override {
+        return base_.replace(from, to);
+    }
+    bool syncDirectory(std::string_view path) override { return base_.syncDirectory(path); }
+    std::optional<std::uint64_t> fileSize(std::string_view path) override {
+        return base_.fileSize(path);
+    }
+    bool directoryExists(std::string_view path) override;
+    platform::FileKind fileKind(std::string_view path) override { return base_.fileKind(path); }
+    bool sameFile(std::string_view first, std::string_view second) override {
+        return base_.sameFile(first, second);
+    }
+
+  private:
+    platform::FileSystem& base_;
+    std::FILE* hints_;
+    bool hinted_ = false;
+};
+
+}  // namespace lantern
