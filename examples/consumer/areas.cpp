@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         if (area.areaName != wanted) {
             continue;
         }
-        std::printf("links of %s:\n", area.areaName->c_str());
+        std::printf("links of %s:\n", area.areaName.c_str());
         for (const lantern::AreaLink& areaLink : area.areaLinks) {
             const lantern::Link& link = config->links.at(*areaLink.link);
             std::printf("  %u:%u/%u.%u %s\n", link.hisAka.zone, link.hisAka.net, link.hisAka.node,
