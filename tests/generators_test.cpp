@@ -9,26 +9,31 @@
 namespace lantern::testing {
 namespace {
 
-// File names are written as the areas give them.
-std::string squishNodeConfig(const Sandbox& sandbox) {
-    const std::string dir = sandbox.dir();
-    return "sysop Jane Doe\n"
-           "address 2:123/456\n"
-           "address 2:123/456.7\n"
-           "msgbasedir passthrough\n"
-           "link Uplink\n"
-           "aka 2:123/1\n"
-           "password secret\n"
-           "netmailarea NetMail " +
-           dir +
-           "netmail -b Squish\n"
-           "netmailarea netpass passthrough\n"
+// The node and its link, as both generators are given them.
+const std::string nodeAndLink =
+    "sysop Jane Doe\n"
+    "address 2:123/456\n"
+    "address 2:123/456.7\n"
+    "msgbasedir passthrough\n"
+    "link Uplink\n"
+    "aka 2:123/1\n"
+    "password secret\n";
+
+// The passthrough netmail area, the dupe area and the bad area, alike for both generators.
+std::string netpassDupeAndBadAreas(const std::string& dir) {
+    return "netmailarea netpass passthrough\n"
            "dupearea dupes " +
            dir +
            "dupes\n"
            "badarea bad " +
-           dir +
-           "bad -b Jam\n"
+           dir + "bad -b Jam\n";
+}
+
+// File names are written as the areas give them.
+std::string squishNodeConfig(const Sandbox& sandbox) {
+    const std::string dir = sandbox.dir();
+    return nodeAndLink + "netmailarea NetMail " + dir + "netmail -b Squish\n" +
+           netpassDupeAndBadAreas(dir) +
            "echoarea Test.Area c:\\msg\\test -b Squish -d \"Local chat\" -g A -p 30 -$m 500 "
            "2:123/1\n"
            "echoarea pass.through passthrough -g B -d \"Just passing\" -a 2:123/456.7 2:123/1\n"
@@ -69,23 +74,8 @@ const std::string squishWarnings =
 
 std::string goldedNodeConfig(const Sandbox& sandbox) {
     const std::string dir = sandbox.dir();
-    return "sysop Jane Doe\n"
-           "address 2:123/456\n"
-           "address 2:123/456.7\n"
-           "msgbasedir passthrough\n"
-           "link Uplink\n"
-           "aka 2:123/1\n"
-           "password secret\n"
-           "netmailarea NetMail " +
-           dir +
-           "netmail -b Squish -d \"Private mail\"\n"
-           "netmailarea netpass passthrough\n"
-           "dupearea dupes " +
-           dir +
-           "dupes\n"
-           "badarea bad " +
-           dir +
-           "bad -b Jam\n"
+    return nodeAndLink + "netmailarea NetMail " + dir + "netmail -b Squish -d \"Private mail\"\n" +
+           netpassDupeAndBadAreas(dir) +
            "echoarea Test.Area c:\\msg\\test -b Squish -d \"Local chat\" -g A -p 30 2:123/1\n"
            "echoarea pass.through passthrough -g B 2:123/1\n"
            "echoarea plain.msg " +
