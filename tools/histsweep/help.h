@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string_view>
+
+#include "tools/cli/help_text.h"
 #include "tools/cli/standard_options.h"
 
 namespace lantern {
 
-inline constexpr cli::ToolHelp histsweepHelp{"histsweep", R"(Usage: histsweep
+inline constexpr std::string_view histsweepUsage = R"(Usage: histsweep
 Prunes the duplicate-history files of every echo area whose duplicate checking is on: entries
 older than the area's -dupeHistory days are dropped. Takes no arguments.
 
@@ -13,9 +16,9 @@ data file and the index; a purge interrupted earlier is rolled back or completed
 one line on standard error. With a lockfile statement the lock file is held for the whole run;
 a stale one is taken over, a live one waited for; without it no lock is taken.
 
-  --help     print this help and exit
-  --version  print the version and exit
+)";
 
+inline constexpr std::string_view histsweepEnvironmentAndExit = R"(
 Environment:
   LANTERN              the configuration file, as a DOS path (default c:\fido\config)
   LANTERN_DRIVE_X      the host directory that drive X: of a DOS path stands for
@@ -26,6 +29,10 @@ Exit status: 0 nothing failed, 1 the configuration is faulty, was not found or c
 read, 2 an area could not be purged (one line on standard error each: area, file, reason),
 3 the lock file was not had (nothing purged).
 See histsweep(1) and lantern(5).
-)"};
+)";
+
+inline constexpr cli::ToolHelp histsweepHelp{
+    "histsweep",
+    cli::joinedText<histsweepUsage, cli::standardOptionsHelp, histsweepEnvironmentAndExit>};
 
 }  // namespace lantern

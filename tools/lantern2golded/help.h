@@ -1,11 +1,14 @@
 #pragma once
 
+#include <string_view>
+
 #include "tools/cli/standard_options.h"
+#include "tools/generator/help_text.h"
 
 namespace lantern {
 
-inline constexpr cli::ToolHelp lantern2goldedHelp{"lantern2golded",
-                                                  R"(Usage: lantern2golded [-a] OUTPUT [DEFAULTS]
+inline constexpr std::string_view lantern2goldedUsage =
+    R"(Usage: lantern2golded [-a] OUTPUT [DEFAULTS]
 Writes the sysop's name, the node's addresses and its message areas as GoldED configuration
 lines (username, Address, areadef) into OUTPUT, after a copy of DEFAULTS when it is named.
 A " in a description is written as \", a final backslash gets a blank before the closing
@@ -18,19 +21,12 @@ one line on standard error each.
              through a temporary file OUTPUT.PID-N.tmp beside it (beside a symbolic link's
              target), keeping its permission bits, and is left as it was after any failure;
              anything else (/dev/stdout, a pipe, a device) is written directly
-  DEFAULTS   a file whose bytes are copied to the start of OUTPUT
-  --help     print this help and exit
-  --version  print the version and exit
+)";
 
-Environment:
-  LANTERN          the configuration file, as a DOS path (default c:\fido\config)
-  LANTERN_DRIVE_X  the host directory that drive X: of a DOS path stands for
-  HOME             replaces a leading ~ of a configuration line
+inline constexpr std::string_view lantern2goldedSeeAlso = "See lantern2golded(1) and lantern(5).\n";
 
-Exit status: 0 written, 1 no OUTPUT, or the configuration is faulty, was not found or could
-not be read, 2 DEFAULTS could not be copied or OUTPUT could not be written (OUTPUT is left
-as it was).
-See lantern2golded(1) and lantern(5).
-)"};
+inline constexpr cli::ToolHelp lantern2goldedHelp{
+    "lantern2golded",
+    cli::joinedText<lantern2goldedUsage, generatorHelpEnd, lantern2goldedSeeAlso>};
 
 }  // namespace lantern
