@@ -148,25 +148,14 @@ bool MemoryFileSystem::remove(std::string_view path) {
 }
 
 bool MemoryFileSystem::renameNoReplace(std::string_view from, std::string_view to) {
-    if (nextCallFails()) {
-        return false;
-    }
-    auto source = files.find(from);
-    if (source == files.end()) {
-        errno = ENOENT;
-        return false;
-    }
-    if (files.contains(to) || directories.contains(to)) {
-        errno = EEXIST;
-        return false;
-    }
-    std::string contents = std::move(source->second);
-    files.erase(source);
-    files.emplace(std::string(to), std::move(contents));
-    return true;
+    return moveFile(from, to, files.contains(to) || directories.contains(to) ? EEXIST : 0);
 }
 
 bool MemoryFileSystem::replace(std::string_view from, std::string_view to) {
+    return moveFile(from, to, directories.contains(to) ? EISDIR : 0);
+}
+
+bool MemoryFileSystem::moveFile(std::string_view from, std::string_view to, int refusal) {
     if (nextCallFails()) {
         return false;
     }
@@ -175,8 +164,8 @@ bool MemoryFileSystem::replace(std::string_view from, std::string_view to) {
         errno = ENOENT;
         return false;
     }
-    if (directories.contains(to)) {
-        errno = EISDIR;
+    if (refusal != 0) {
+        errno = refusal;
         return false;
     }
     std::string contents = std::move(source->second);

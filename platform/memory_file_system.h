@@ -36,6 +36,10 @@ class MemoryFileSystem final : public FileSystem {
     bool sameFile(std::string_view first, std::string_view second) override;
 
   private:
+    // One counted call that gives the file named from the name to, over any file of that name;
+    // refusal, when not 0, is the errno with which a name to that cannot be taken is refused.
+    bool moveFile(std::string_view from, std::string_view to, int refusal);
+
     std::uint64_t calls_ = 0;
     std::uint64_t failingCall_ = 0;
 };
