@@ -6,7 +6,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "config/every_statement_fixture.h"
 #include "config/keywords.h"
 #include "config/testing.h"
 
@@ -64,20 +63,11 @@ bool sameField(const Record& a, const Record& b, std::string_view name) {
     return same;
 }
 
-testing::Loaded loadEveryStatement() {
-    platform::MemoryFileSystem fs;
-    fs.directories.insert("c:\\fido\\in");
-    fs.directories.insert("c:\\fido\\in\\");
-    fs.files["c:\\fido\\tab.chs"] = "";
-    fs.files["c:\\fido\\carbons.cfg"] = testing::includedStatements;
-    return testing::loadText(testing::everyStatement, fs);
-}
-
 // Each statement that fills one field sets it in the configuration that uses every statement:
 // a field of the record differs from its default, and a field of a link differs between the
 // first link, which uses every link statement, and the second, which uses almost none.
 TEST(FieldDescriptions, EveryStatementThatFillsAFieldSetsIt) {
-    const testing::Loaded loaded = loadEveryStatement();
+    const testing::Loaded loaded = testing::loadEveryStatement();
     ASSERT_EQ(loaded.status, LoadStatus::loaded) << loaded.messages;
     const Config& config = *loaded.config;
     ASSERT_EQ(config.links.size(), 2u);

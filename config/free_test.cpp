@@ -10,15 +10,6 @@
 namespace lantern {
 namespace {
 
-testing::Loaded loadEveryStatement() {
-    platform::MemoryFileSystem fs;
-    fs.directories.insert("c:\\fido\\in");
-    fs.directories.insert("c:\\fido\\in\\");
-    fs.files["c:\\fido\\tab.chs"] = "";
-    fs.files["c:\\fido\\carbons.cfg"] = testing::includedStatements;
-    return testing::loadText(testing::everyStatement, fs);
-}
-
 TEST(FreeConfig, TheFixtureUsesEveryKeyword) {
     const std::string text =
         std::string("\n") + testing::everyStatement + testing::includedStatements;
@@ -35,7 +26,7 @@ TEST(FreeConfig, TheFixtureUsesEveryKeyword) {
 
 // The sanitizer build shows that nothing leaks and nothing is released twice.
 TEST(FreeConfig, ReleasesAConfigurationThatUsesEveryStatement) {
-    testing::Loaded loaded = loadEveryStatement();
+    testing::Loaded loaded = testing::loadEveryStatement();
     ASSERT_EQ(loaded.status, LoadStatus::loaded) << loaded.messages;
     EXPECT_EQ(loaded.messages, "");
     const Config& c = *loaded.config;

@@ -1,5 +1,7 @@
 #include "config/testing.h"
 
+#include "config/every_statement_fixture.h"
+
 namespace lantern::testing {
 
 Text kept(std::string_view text) {
@@ -30,6 +32,15 @@ std::string failedStatement(int code, int lineNumber, const std::string& line,
 Loaded loadText(const std::string& text) {
     platform::MemoryFileSystem fileSystem;
     return loadText(text, fileSystem);
+}
+
+Loaded loadEveryStatement() {
+    platform::MemoryFileSystem fileSystem;
+    fileSystem.directories.insert("c:\\fido\\in");
+    fileSystem.directories.insert("c:\\fido\\in\\");
+    fileSystem.files["c:\\fido\\tab.chs"] = "";
+    fileSystem.files["c:\\fido\\carbons.cfg"] = includedStatements;
+    return loadText(everyStatement, fileSystem);
 }
 
 }  // namespace lantern::testing

@@ -25,6 +25,9 @@ Loaded loadText(const std::string& text, platform::MemoryFileSystem& fileSystem)
 // The same, in a file system that holds nothing else.
 Loaded loadText(const std::string& text);
 
+// Loads the configuration of config/every_statement_fixture.h in the file system it needs.
+Loaded loadEveryStatement();
+
 // The closing line of a load that found faulty statements.
 inline constexpr const char* correctErrors = "Please correct above error(s) first!\n";
 
