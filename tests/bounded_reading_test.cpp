@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/harness.h"
+#include "tests/strace_faults.h"
 
 namespace lantern::testing {
 namespace {
@@ -93,12 +94,8 @@ TEST(BoundedReading, AChainOfIncludesEndsSixtyFourDeep) {
 
 // Every read of the run fails in turn, the reads of the program's own libraries included.
 TEST(BoundedReading, AFailedReadAnywhereLeavesTheOutputAlone) {
-#ifdef LANTERN_SANITIZED_TOOLS
-    GTEST_SKIP() << "the sanitizer runtime makes system calls of its own, which the injected "
-                    "faults would hit (and it cannot check leaks under ptrace)";
-#endif
-    if (shell("strace -o /dev/null true >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "strace cannot trace here";
+    if (const std::string why = whyStraceCannotInject("faults"); !why.empty()) {
+        GTEST_SKIP() << why;
     }
     Sandbox sandbox;
     std::string config = sound + "address 2:5020/1\ninclude more.cfg\n";

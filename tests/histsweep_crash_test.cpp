@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "tests/harness.h"
+#include "tests/strace_faults.h"
 #include "tools/histsweep/dupe_fixture.h"
 
 namespace lantern::testing {
@@ -59,12 +60,8 @@ struct Outcomes {
 class HistSweepCrash : public ::testing::Test {
   protected:
     void SetUp() override {
-#ifdef LANTERN_SANITIZED_TOOLS
-        GTEST_SKIP() << "the sanitizer runtime makes system calls of its own, which the injected "
-                        "kills would hit (and it cannot check leaks under ptrace)";
-#endif
-        if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "strace cannot trace here";
+        if (const std::string why = whyStraceCannotInject("kills"); !why.empty()) {
+            GTEST_SKIP() << why;
         }
         now_ = static_cast<std::uint32_t>(std::time(nullptr));
     }

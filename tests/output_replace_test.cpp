@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "tests/harness.h"
+#include "tests/strace_faults.h"
 #include "tools/fe2lantern/fastecho_fixture.h"
 
 namespace lantern::testing {
@@ -63,12 +64,8 @@ std::string commandLine(const Sandbox& sandbox, const Generator& generator) {
 class OutputUnderStrace : public ::testing::Test {
   protected:
     void SetUp() override {
-#ifdef LANTERN_SANITIZED_TOOLS
-        GTEST_SKIP() << "the sanitizer runtime makes system calls of its own, which the injected "
-                        "faults would hit (and it cannot check leaks under ptrace)";
-#endif
-        if (shell("strace -o /dev/null true >/dev/null 2>&1") != 0) {
-            GTEST_SKIP() << "strace cannot trace here";
+        if (const std::string why = whyStraceCannotInject("faults"); !why.empty()) {
+            GTEST_SKIP() << why;
         }
     }
 };
