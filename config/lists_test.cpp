@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "config/testing.h"
+#include "platform/temporary_directory.h"
 
 namespace lantern {
 namespace {
@@ -174,17 +175,6 @@ TEST(Include, BinaryFileIsReadAsLines) {
 // A directory on the host's own file system.
 class HostInclude : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lantern-include-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(directory_, ignored);
-    }
-
     std::string write(const std::string& name, const std::string& contents) {
         const std::filesystem::path path = directory_ / name;
         std::ofstream(path) << contents;
@@ -204,7 +194,8 @@ class HostInclude : public ::testing::Test {
         return loaded;
     }
 
-    std::filesystem::path directory_;
+    const platform::TemporaryDirectory temporary_{"lantern-include"};
+    const std::filesystem::path directory_ = temporary_.path();
 };
 
 TEST_F(HostInclude, IncludesAFileByItsPath) {

@@ -4,25 +4,17 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/memory_file_system.h"
+#include "platform/temporary_directory.h"
 
 namespace lantern::platform {
 namespace {
 
 class HostFileSystemTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lantern-fs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     void put(const std::string& name, const std::string& contents) {
         auto file = fs_.open(dir_ + name, OpenMode::write);
         ASSERT_TRUE(file);
@@ -42,7 +34,8 @@ class HostFileSystemTest : public ::testing::Test {
     }
 
     FileSystem& fs_ = hostFileSystem();
-    std::string dir_;
+    const TemporaryDirectory directory_{"lantern-fs"};
+    const std::string& dir_ = directory_.path();
 };
 
 TEST_F(HostFileSystemTest, RenameNeverReplaces) {

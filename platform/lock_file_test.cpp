@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/temporary_directory.h"
+
 namespace lantern::platform {
 namespace {
 
@@ -13,15 +15,6 @@ using std::chrono::milliseconds;
 
 class LockFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lantern-lock-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
-        path_ = dir_ + "lantern.lck";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     void put(const std::string& contents) const { std::ofstream(path_) << contents; }
     std::string contents() const {
         std::ifstream in(path_);
@@ -30,8 +23,9 @@ class LockFileTest : public ::testing::Test {
         return all.str();
     }
 
-    std::string dir_;
-    std::string path_;
+    const TemporaryDirectory directory_{"lantern-lock"};
+    const std::string& dir_ = directory_.path();
+    const std::string path_ = dir_ + "lantern.lck";
 };
 
 TEST_F(LockFileTest, AFreeLockIsTakenWithTheProcessIdAndRemovedWhenLetGo) {

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/memory_file_system.h"
+#include "platform/temporary_directory.h"
 
 namespace lantern::platform {
 namespace {
@@ -75,14 +76,6 @@ TEST(ReplacedFile, ADirectoryIsNoOutput) {
 
 class HostReplacedFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "lantern-replace-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     void put(const std::string& name, const std::string& contents) const {
         std::ofstream(dir_ + name, std::ios::binary) << contents;
     }
@@ -96,7 +89,8 @@ class HostReplacedFileTest : public ::testing::Test {
                                                       std::filesystem::directory_iterator()));
     }
 
-    std::string dir_;
+    const TemporaryDirectory directory_{"lantern-replace"};
+    const std::string& dir_ = directory_.path();
 };
 
 TEST_F(HostReplacedFileTest, KeepsTheModeOfTheFileItReplaces) {
