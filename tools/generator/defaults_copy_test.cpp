@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "config/testing.h"
 #include "platform/memory_file_system.h"
 
@@ -47,31 +50,47 @@ TEST(DefaultsCopy, EmptyDefaultsGiveAnEmptyOutput) {
     EXPECT_EQ(fs.files["squish.cfg"], "");
 }
 
-TEST(DefaultsCopy, MissingDefaultsLeaveTheOutputAlone) {
-    platform::MemoryFileSystem fs;
-    fs.files["squish.cfg"] = "old\n";
-    const Copy done = copy(fs, "squish.cfg", "default.cfg");
-    EXPECT_EQ(done.result, copyDefaultsNotOpened);
-    EXPECT_EQ(done.errors, "Orig. file not found!: No such file or directory\n");
-    EXPECT_EQ(fs.files["squish.cfg"], "old\n");
-}
-
-TEST(DefaultsCopy, OutputThatCannotBeCreated) {
-    platform::MemoryFileSystem fs;
-    fs.files["default.cfg"] = "defaults\n";
-    fs.directories.insert("squish.cfg");
-    const Copy done = copy(fs, "squish.cfg", "default.cfg");
-    EXPECT_EQ(done.result, copyOutputNotCreated);
-    EXPECT_EQ(done.errors, "Can't create dest. file!: Is a directory\n");
-}
-
-TEST(DefaultsCopy, TheDefaultsAsOutputAreLeftUntouched) {
-    platform::MemoryFileSystem fs;
-    fs.files["squish.cfg"] = "defaults\n";
-    const Copy done = copy(fs, "squish.cfg", "squish.cfg");
-    EXPECT_EQ(done.result, copySameFile);
-    EXPECT_EQ(done.errors, "Orig. file and dest. file are the same file!\n");
-    EXPECT_EQ(fs.files["squish.cfg"], "defaults\n");
+// Each refusal is reported, and the files stay as they were.
+TEST(DefaultsCopy, RefusalsLeaveTheFilesAlone) {
+    using Files = std::map<std::string, std::string, std::less<>>;
+    const struct {
+        const char* what;
+        Files files;
+        const char* directory;  // a directory made beside the files, or null
+        const char* defaults;
+        CopyResult result;
+        const char* errors;
+    } cases[] = {
+        {"missing defaults",
+         {{"squish.cfg", "old\n"}},
+         nullptr,
+         "default.cfg",
+         copyDefaultsNotOpened,
+         "Orig. file not found!: No such file or directory\n"},
+        {"an output that cannot be created",
+         {{"default.cfg", "defaults\n"}},
+         "squish.cfg",
+         "default.cfg",
+         copyOutputNotCreated,
+         "Can't create dest. file!: Is a directory\n"},
+        {"the defaults as output",
+         {{"squish.cfg", "defaults\n"}},
+         nullptr,
+         "squish.cfg",
+         copySameFile,
+         "Orig. file and dest. file are the same file!\n"},
+    };
+    for (const auto& c : cases) {
+        platform::MemoryFileSystem fs;
+        fs.files = c.files;
+        if (c.directory != nullptr) {
+            fs.directories.insert(c.directory);
+        }
+        const Copy done = copy(fs, "squish.cfg", c.defaults);
+        EXPECT_EQ(done.result, c.result) << c.what;
+        EXPECT_EQ(done.errors, c.errors) << c.what;
+        EXPECT_EQ(fs.files, c.files) << c.what;
+    }
 }
 
 TEST(DefaultsCopy, TheOutputStaysAsItWasUntilTheCopyTakesItsPlace) {
