@@ -65,13 +65,16 @@ void writeBase(const Sandbox& sandbox, const BaseFiles& files, const FixtureBase
     sandbox.write(files.index, encodeIndex(base));
 }
 
-std::optional<FixtureBase> readBase(const Sandbox& sandbox, const std::string& data,
-                                    const std::string& index) {
-    if (!sandbox.exists(data)) {
+std::optional<FixtureBase> readBase(const Sandbox& sandbox, const BaseFiles& files) {
+    if (!sandbox.exists(files.data)) {
         return std::nullopt;
     }
-    return decodeBase(sandbox.read(data), sandbox.exists(index) ? sandbox.read(index) : "");
+    return decodeBase(sandbox.read(files.data),
+                      sandbox.exists(files.index) ? sandbox.read(files.index) : "");
 }
+
+// The area that most tests purge.
+const BaseFiles fidoGer{"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"};
 
 // A node with its message bases under msg/ and its duplicate history under dupes/.
 void makeNodeDirectories(const Sandbox& sandbox) {
@@ -103,7 +106,7 @@ class HistSweep : public ::testing::Test {
 TEST_F(HistSweep, PurgesTheEchoAreasWithDuplicateChecking) {
     const std::uint32_t now = currentTime();
     const FixtureBase base = historyBase(now);
-    const BaseFiles week{"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"};
+    const BaseFiles& week = fidoGer;
     const BaseFiles twoDays{"dupes/local.chat.dup", "dupes/local.chat.dup.index"};
     const BaseFiles dos{"dupes/dosbase.dup", "dupes/dosbase.idx"};
     const BaseFiles unchecked{"dupes/quiet.dup", "dupes/quiet.dup.index"};
@@ -121,11 +124,11 @@ TEST_F(HistSweep, PurgesTheEchoAreasWithDuplicateChecking) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, banner + "fido.ger\nlocal.chat\ndos.area\n");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(readBase(sandbox, week.data, week.index), withEntries(base, {0, 1, 4}));
-    EXPECT_EQ(readBase(sandbox, twoDays.data, twoDays.index), withEntries(base, {0}));
-    EXPECT_EQ(readBase(sandbox, dos.data, dos.index), withEntries(base, {0, 1, 4}));
-    EXPECT_EQ(readBase(sandbox, unchecked.data, unchecked.index), base);
-    EXPECT_EQ(readBase(sandbox, local.data, local.index), base);
+    EXPECT_EQ(readBase(sandbox, week), withEntries(base, {0, 1, 4}));
+    EXPECT_EQ(readBase(sandbox, twoDays), withEntries(base, {0}));
+    EXPECT_EQ(readBase(sandbox, dos), withEntries(base, {0, 1, 4}));
+    EXPECT_EQ(readBase(sandbox, unchecked), base);
+    EXPECT_EQ(readBase(sandbox, local), base);
     for (const char* leftover : {"dupes/fido.ger.dup.tmp", "dupes/fido.ger.dup.index.tmp",
                                  "dupes/dosbase.dup.tmp", "dupes/dosbase.dup.index.tmp"}) {
         EXPECT_FALSE(sandbox.exists(leftover)) << leftover;
@@ -135,16 +138,15 @@ TEST_F(HistSweep, PurgesTheEchoAreasWithDuplicateChecking) {
 TEST_F(HistSweep, AnAreaNameThatLeadsOutOfTheHistoryDirectoryIsNotPurged) {
     const FixtureBase base = historyBase(currentTime());
     writeBase(sandbox, {"escape.dup", "escape.dup.index"}, base);
-    writeBase(sandbox, {"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"}, base);
+    writeBase(sandbox, fidoGer, base);
     const ToolRun run = runWithConfig(sandbox,
                                       "echoarea ../Escape c:\\msg\\esc -dupeCheck move\n"
                                       "echoarea fido.ger c:\\msg\\ger -dupeCheck move\n");
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, banner + "../escape\nfido.ger\n");
     EXPECT_EQ(run.err, "Area ../escape not purged: \"../escape\" is not a safe file name\n");
-    EXPECT_EQ(readBase(sandbox, "escape.dup", "escape.dup.index"), base);
-    EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"),
-              withEntries(base, {0, 1, 4}));
+    EXPECT_EQ(readBase(sandbox, {"escape.dup", "escape.dup.index"}), base);
+    EXPECT_EQ(readBase(sandbox, fidoGer), withEntries(base, {0, 1, 4}));
 }
 
 TEST_F(HistSweep, AnInterruptedPurgeOfAnEarlierReleaseIsRolledBackBeforeThePurge) {
@@ -160,7 +162,7 @@ TEST_F(HistSweep, AnInterruptedPurgeOfAnEarlierReleaseIsRolledBackBeforeThePurge
     const std::string dupes = sandbox.path("dupes") + "\\fido.ger.dup";
     EXPECT_EQ(run.err, "Area fido.ger: rolled back an interrupted purge: renamed " + dupes +
                            ".index.tmp to " + dupes + ".index, removed " + dupes + ".tmp\n");
-    EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"), purged);
+    EXPECT_EQ(readBase(sandbox, fidoGer), purged);
     EXPECT_FALSE(sandbox.exists("dupes/fido.ger.dup.index.tmp"));
     EXPECT_FALSE(sandbox.exists("dupes/fido.ger.dup.tmp"));
 }
@@ -168,7 +170,7 @@ TEST_F(HistSweep, AnInterruptedPurgeOfAnEarlierReleaseIsRolledBackBeforeThePurge
 TEST_F(HistSweep, AnAreaThatFailsIsReportedAndTheOthersArePurged) {
     const FixtureBase base = historyBase(currentTime());
     sandbox.write("dupes/lost.dup.index", encodeIndex(base));
-    writeBase(sandbox, {"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"}, base);
+    writeBase(sandbox, fidoGer, base);
     const ToolRun run = runWithConfig(sandbox,
                                       "echoarea lost c:\\msg\\lost -dupeCheck del\n"
                                       "echoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
@@ -176,14 +178,13 @@ TEST_F(HistSweep, AnAreaThatFailsIsReportedAndTheOthersArePurged) {
     EXPECT_EQ(run.out, banner + "lost\nfido.ger\n");
     EXPECT_EQ(run.err, "Area lost not purged: " + sandbox.path("dupes") +
                            "\\lost.dup: No such file or directory\n");
-    EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"),
-              withEntries(base, {0, 1, 4}));
+    EXPECT_EQ(readBase(sandbox, fidoGer), withEntries(base, {0, 1, 4}));
 }
 
 // The lock file is taken for the run and removed at its end.
 TEST_F(HistSweep, TakesOverTheLockOfAProcessThatHasEnded) {
     const FixtureBase base = historyBase(currentTime());
-    writeBase(sandbox, {"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"}, base);
+    writeBase(sandbox, fidoGer, base);
     // Process ids never come near this number.
     sandbox.write("lantern.lck", "999999999\n");
     const ToolRun run =
@@ -193,14 +194,13 @@ TEST_F(HistSweep, TakesOverTheLockOfAProcessThatHasEnded) {
     EXPECT_EQ(run.out, banner + "fido.ger\n");
     EXPECT_EQ(run.err, "Lock file " + sandbox.path("lantern.lck") +
                            " of process 999999999, which has ended, taken over\n");
-    EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"),
-              withEntries(base, {0, 1, 4}));
+    EXPECT_EQ(readBase(sandbox, fidoGer), withEntries(base, {0, 1, 4}));
     EXPECT_FALSE(sandbox.exists("lantern.lck"));
 }
 
 TEST_F(HistSweep, ALockHeldByALiveProcessEndsTheRunWithoutTouchingAnything) {
     const FixtureBase base = historyBase(currentTime());
-    writeBase(sandbox, {"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"}, base);
+    writeBase(sandbox, fidoGer, base);
     const std::string holder = std::to_string(getpid());
     sandbox.write("lantern.lck", holder + "\n");
     sandbox.write("config", nodeConfig(sandbox, "lockfile " + sandbox.path("lantern.lck") +
@@ -212,7 +212,7 @@ TEST_F(HistSweep, ALockHeldByALiveProcessEndsTheRunWithoutTouchingAnything) {
     EXPECT_EQ(run.out, banner);
     EXPECT_EQ(run.err, "Lock file " + sandbox.path("lantern.lck") + " is held by process " +
                            holder + "; nothing purged\n");
-    EXPECT_EQ(readBase(sandbox, "dupes/fido.ger.dup", "dupes/fido.ger.dup.index"), base);
+    EXPECT_EQ(readBase(sandbox, fidoGer), base);
     EXPECT_EQ(sandbox.read("lantern.lck"), holder + "\n");
 }
 
@@ -225,7 +225,7 @@ TEST_F(HistSweep, WithoutAHistoryDirectoryTheFilesAreThoseOfTheCurrentDirectory)
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, banner + "fido.ger\n");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(readBase(sandbox, "fido.ger.dup", "fido.ger.dup.index"),
+    EXPECT_EQ(readBase(sandbox, {"fido.ger.dup", "fido.ger.dup.index"}),
               withEntries(base, {0, 1, 4}));
 }
 
@@ -274,7 +274,7 @@ class HistSweepUnderStrace : public ::testing::Test {
     // purge was not completed; a run without faults then leaves the purged one.
     void expectNothingLost(const std::string& what) {
         const std::string err = sandbox_->read("err");
-        const std::optional<FixtureBase> data = readBase(*sandbox_, files_.data, files_.index);
+        const std::optional<FixtureBase> data = readBase(*sandbox_, files_);
         const FixtureBase before = historyBase(now_);
         const FixtureBase purged = withEntries(before, {0, 1, 4});
         if (err.find("purged, but not completed") == std::string::npos) {
@@ -283,7 +283,7 @@ class HistSweepUnderStrace : public ::testing::Test {
         const ToolRun again =
             sandbox_->run("histsweep", {}, {{"LANTERN", sandbox_->path("config")}});
         EXPECT_EQ(again.status, 0) << what << "\n" << again.err;
-        EXPECT_EQ(readBase(*sandbox_, files_.data, files_.index), purged) << what;
+        EXPECT_EQ(readBase(*sandbox_, files_), purged) << what;
     }
 
     // A run with a fault ends with 2 and says why in one line; one without ends with 0.
@@ -299,14 +299,13 @@ class HistSweepUnderStrace : public ::testing::Test {
 
     std::uint32_t now_ = 0;
     std::unique_ptr<Sandbox> sandbox_;
-    const BaseFiles files_{"dupes/fido.ger.dup", "dupes/fido.ger.dup.index"};
+    const BaseFiles files_ = fidoGer;
 };
 
 TEST_F(HistSweepUnderStrace, AFullDiskAtAnyWriteLosesNothing) {
     const int writes = countCalls("write");
     ASSERT_GT(writes, 5);
-    ASSERT_EQ(readBase(*sandbox_, files_.data, files_.index),
-              withEntries(historyBase(now_), {0, 1, 4}));
+    ASSERT_EQ(readBase(*sandbox_, files_), withEntries(historyBase(now_), {0, 1, 4}));
     for (int failing = 1; failing <= writes; ++failing) {
         const std::string what =
             "write " + std::to_string(failing) + " of " + std::to_string(writes) + " fails";
