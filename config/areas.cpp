@@ -323,17 +323,34 @@ bool readLinkAddress(std::string_view word, AddressKey& address) {
     return true;
 }
 
-void readAreaWord(Statement& statement, AreaWord& word) {
+namespace {
+
+// The next word when it is a link address in the plain form, as most words of a hub's area
+// lines are: its numbers are read in the scan itself. False, with the scan where it was, for
+// any other word.
+inline bool readPlainLinkWord(Statement& statement, AreaWord& word) {
     const std::string_view rest = statement.restFromNextWord();
     const std::size_t length = readPlainAddressNumbers(rest, word.address);
-    if (length != 0 && (length == rest.size() || rest[length] == ' ' || rest[length] == '\t')) {
-        statement.takeWord(length);
-        word.text = rest.substr(0, length);
-        word.isLinkAddress = true;
-        return;
+    if (length == 0 || (length != rest.size() && rest[length] != ' ' && rest[length] != '\t')) {
+        return false;
     }
+    statement.takeWord(length);
+    word.text = rest.substr(0, length);
+    word.isLinkAddress = true;
+    return true;
+}
+
+void readOtherAreaWord(Statement& statement, AreaWord& word) {
     word.text = statement.nextWord().value_or(std::string_view());
     word.isLinkAddress = readLinkAddress(word.text, word.address);
+}
+
+}  // namespace
+
+void readAreaWord(Statement& statement, AreaWord& word) {
+    if (!readPlainLinkWord(statement, word)) {
+        readOtherAreaWord(statement, word);
+    }
 }
 
 bool readAreaLinks(Statement& statement, const LinkFinder& links, char group,
@@ -346,7 +363,9 @@ bool readAreaLinks(Statement& statement, const LinkFinder& links, char group,
             return false;
         }
         do {
-            readAreaWord(statement, word);
+            if (!readPlainLinkWord(statement, word)) {
+                readOtherAreaWord(statement, word);
+            }
         } while (!word.text.empty() && word.text.front() == '-' &&
                  parseAreaLinkOption(areaLink, word.text.substr(1)) == 0);
     } while (!word.text.empty() && word.isLinkAddress);
