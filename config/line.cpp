@@ -14,24 +14,6 @@ bool isTrailingSpace(char c) {
 
 }  // namespace
 
-std::optional<ConfigLine> readConfigLine(platform::File& file) {
-    std::optional<std::string_view> line = file.readLine(maxLineLength + 1);
-    if (!line) {
-        return std::nullopt;
-    }
-    if (line->size() > maxLineLength && line->back() != '\n') {
-        return ConfigLine{.text = *line, .tooLong = true};
-    }
-    if (!line->empty() && line->back() == '\n') {
-        line->remove_suffix(1);
-        // Files carried over from DOS end their lines with CR LF.
-        if (!line->empty() && line->back() == '\r') {
-            line->remove_suffix(1);
-        }
-    }
-    return ConfigLine{.text = *line};
-}
-
 void skipRestOfLine(platform::File& file) {
     // Pieces small enough to lie in the file's buffer are never gathered.
     constexpr std::size_t pieceSize = 4096;

@@ -20,8 +20,25 @@ struct ConfigLine {
 
 // The next whole line of a configuration file without its line end (a line feed, or a carriage
 // return and a line feed); nothing at the end of the file or after a read failure. The text
-// stays valid until the next read from the file.
-std::optional<ConfigLine> readConfigLine(platform::File& file);
+// stays valid until the next read from the file. Inline: it runs once a line, and its result
+// then stays out of memory.
+inline std::optional<ConfigLine> readConfigLine(platform::File& file) {
+    std::optional<std::string_view> line = file.readLine(maxLineLength + 1);
+    if (!line) {
+        return std::nullopt;
+    }
+    if (line->size() > maxLineLength && line->back() != '\n') {
+        return ConfigLine{.text = *line, .tooLong = true};
+    }
+    if (!line->empty() && line->back() == '\n') {
+        line->remove_suffix(1);
+        // Files carried over from DOS end their lines with CR LF.
+        if (!line->empty() && line->back() == '\r') {
+            line->remove_suffix(1);
+        }
+    }
+    return ConfigLine{.text = *line};
+}
 
 // Reads and drops what is left of a line that was too long, its line end included.
 void skipRestOfLine(platform::File& file);
