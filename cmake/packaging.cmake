@@ -10,7 +10,7 @@ foreach(tool lanterncheck histsweep lantern2squish lantern2golded fe2lantern scr
     install(FILES ${PROJECT_SOURCE_DIR}/completion/lantern.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool})
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/share/lanterncheck.schema.json
+install(FILES ${LANTERNCHECK_SCHEMA}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lantern)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
