@@ -11,9 +11,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <utility>
 #include <vector>
 
+#include "platform/descriptor.h"
 #include "platform/host_path.h"
 
 namespace lantern::platform {
@@ -165,27 +165,6 @@ const char* modeText(OpenMode mode) {
     return "rb";
 }
 
-// A descriptor that is closed unless it was handed on.
-class Descriptor {
-  public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) {
-            const int error = errno;
-            ::close(descriptor_);
-            errno = error;
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return descriptor_; }
-    int release() { return std::exchange(descriptor_, -1); }
-
-  private:
-    int descriptor_;
-};
-
 bool isPipe(const std::string& path) {
     struct stat status {};
     return ::stat(path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
@@ -203,7 +182,7 @@ std::unique_ptr<File> openStream(const std::string& path, OpenMode mode) {
 // out to be is then looked at on the open file itself.
 std::unique_ptr<File> openRegular(const std::string& path) {
     Descriptor descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (descriptor.get() < 0) {
+    if (!descriptor.valid()) {
         return nullptr;
     }
     struct stat status {};
@@ -270,15 +249,9 @@ class HostFileSystem final : public FileSystem {
     }
 
     bool syncDirectory(std::string_view path) override {
-        const int directory = ::open(hostPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (directory < 0) {
-            return false;
-        }
-        const bool synced = ::fsync(directory) == 0;
-        const int error = errno;
-        ::close(directory);
-        errno = error;
-        return synced;
+        const Descriptor directory(
+            ::open(hostPath(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return directory.valid() && ::fsync(directory.get()) == 0;
     }
 
     std::optional<std::uint64_t> fileSize(std::string_view path) override {

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <thread>
 
+#include "platform/descriptor.h"
 #include "platform/file_system.h"
 #include "platform/host_path.h"
 
@@ -18,30 +19,6 @@ namespace lantern::platform {
 namespace {
 
 constexpr std::chrono::milliseconds retryInterval{100};
-
-// An open descriptor, closed when it goes.
-class Descriptor {
-  public:
-    explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-    ~Descriptor() {
-        if (descriptor_ >= 0) {
-            ::close(descriptor_);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    int get() const { return descriptor_; }
-    bool valid() const { return descriptor_ >= 0; }
-    int release() {
-        const int descriptor = descriptor_;
-        descriptor_ = -1;
-        return descriptor;
-    }
-
-  private:
-    int descriptor_;
-};
 
 enum class Attempt { held, busy, failed };
 
