@@ -63,6 +63,18 @@ bool appendDupeIndex(const Config& config, const Area& area, std::uint32_t offse
     return index->close() && written;
 }
 
+bool readExactly(platform::File& file, char* buffer, std::size_t size) {
+    return file.read(buffer, size) == size;
+}
+
+std::optional<std::uint32_t> readIndexOffset(platform::File& index) {
+    char bytes[4];
+    if (!readExactly(index, bytes, sizeof bytes)) {
+        return std::nullopt;
+    }
+    return readLittleEndian32(std::string_view(bytes, sizeof bytes), 0);
+}
+
 std::uint16_t readLittleEndian16(std::string_view bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[offset]) |
                                       static_cast<unsigned char>(bytes[offset + 1]) << 8);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,12 @@ DupeNames dupeNames(const Config& config, const Area& area);
 // created when it is missing). False when the offset did not reach the file whole.
 bool appendDupeIndex(const Config& config, const Area& area, std::uint32_t offset,
                      platform::FileSystem& fileSystem);
+
+// Reads size bytes into buffer; false when fewer came.
+bool readExactly(platform::File& file, char* buffer, std::size_t size);
+
+// The next offset of an index; nothing when it holds no further offset whole.
+std::optional<std::uint32_t> readIndexOffset(platform::File& index);
 
 std::uint16_t readLittleEndian16(std::string_view bytes, std::size_t offset);
 std::uint32_t readLittleEndian32(std::string_view bytes, std::size_t offset);

@@ -32,10 +32,6 @@ bool isKept(std::uint32_t stamp, std::uint32_t now, std::int32_t dupeHistory) {
     return age < limit;
 }
 
-bool readExactly(File& file, char* buffer, std::size_t size) {
-    return file.read(buffer, size) == size;
-}
-
 // The file header, when it fits the layout: a size of at least 12, the whole header present,
 // and an entry header size of at least 12.
 std::optional<std::string> readFileHeader(File& data) {
@@ -53,15 +49,6 @@ std::optional<std::string> readFileHeader(File& data) {
         return std::nullopt;
     }
     return header;
-}
-
-// The next offset of the old index; nothing when it holds no further offset whole.
-std::optional<std::uint32_t> readOffset(File& index) {
-    char bytes[4];
-    if (!readExactly(index, bytes, sizeof bytes)) {
-        return std::nullopt;
-    }
-    return readLittleEndian32(std::string_view(bytes, sizeof bytes), 0);
 }
 
 // The kernel copies written bytes into the page cache several times faster when they lie at
@@ -197,7 +184,7 @@ class AreaPurge {
             return fail(names_.newData);
         }
         // The first entry follows the header whatever the index says of it.
-        readOffset(*files.oldIndex);
+        readIndexOffset(*files.oldIndex);
         if (files.oldIndex->readFailed()) {
             return fail(names_.index);
         }
@@ -235,7 +222,7 @@ class AreaPurge {
                 failReading(*files.data, names_.data, "ended while it was read");
                 return std::nullopt;
             }
-            const std::uint64_t end = readOffset(*files.oldIndex).value_or(files.dataSize);
+            const std::uint64_t end = readIndexOffset(*files.oldIndex).value_or(files.dataSize);
             if (files.oldIndex->readFailed()) {
                 fail(names_.index);
                 return std::nullopt;

@@ -10,10 +10,6 @@ namespace {
 using platform::FileKind;
 using platform::OpenMode;
 
-bool readExactly(platform::File& file, char* buffer, std::size_t size) {
-    return file.read(buffer, size) == size;
-}
-
 // The three numbers of a data file's header that the index must agree with.
 struct HeaderFacts {
     std::uint32_t headerSize = 0;
@@ -35,11 +31,11 @@ std::optional<HeaderFacts> readHeaderFacts(platform::File& data) {
 bool offsetsFit(platform::File& index, const HeaderFacts& facts, std::uint64_t dataSize) {
     std::uint64_t least = facts.headerSize;
     for (std::uint32_t i = 0; i < facts.entryCount; ++i) {
-        char bytes[4];
-        if (!readExactly(index, bytes, sizeof bytes)) {
+        const std::optional<std::uint32_t> read = readIndexOffset(index);
+        if (!read) {
             return false;
         }
-        const std::uint64_t offset = readLittleEndian32(std::string_view(bytes, 4), 0);
+        const std::uint64_t offset = *read;
         if ((i == 0 && offset != facts.headerSize) || offset < least) {
             return false;
         }
