@@ -22,23 +22,16 @@ namespace {
 
 constexpr std::uint32_t day = 86400;
 
-FixtureEntry entry(std::uint32_t stamp, std::string body) {
-    FixtureEntry result;
-    result.stamp = stamp;
-    result.body = std::move(body);
-    return result;
-}
-
 // Entries to keep and to drop, and one body that takes several reads and writes.
 FixtureBase crashBase(std::uint32_t now) {
     FixtureBase base;
     base.extraHeader = "HDR+";
     base.entries = {
-        entry(now - 1 * day, "kept"),
-        entry(now - 9 * day, "dropped"),
-        entry(now - 2 * day, std::string(300 * 1024, 'k')),
-        entry(now - 30 * day, "dropped too"),
-        entry(now - 6 * day, "kept too"),
+        fixtureEntry(now - 1 * day, "kept"),
+        fixtureEntry(now - 9 * day, "dropped"),
+        fixtureEntry(now - 2 * day, std::string(300 * 1024, 'k')),
+        fixtureEntry(now - 30 * day, "dropped too"),
+        fixtureEntry(now - 6 * day, "kept too"),
     };
     return base;
 }

@@ -23,14 +23,6 @@ std::uint32_t currentTime() {
     return static_cast<std::uint32_t>(std::time(nullptr));
 }
 
-FixtureEntry entry(std::uint32_t stamp, std::string body) {
-    FixtureEntry result;
-    result.stamp = stamp;
-    result.body = std::move(body);
-    result.extraHeader = "xtra";
-    return result;
-}
-
 // Entries of several ages around the periods of 7 and 2 days, with longer headers and one
 // body that takes several writes.
 FixtureBase historyBase(std::uint32_t now) {
@@ -38,9 +30,11 @@ FixtureBase historyBase(std::uint32_t now) {
     base.extraHeader = "HDR+";
     base.entryHeaderSize = 16;
     base.entries = {
-        entry(now - 1 * day, "a day old"),     entry(now - 3 * day, std::string(200 * 1024, '3')),
-        entry(now - 10 * day, "ten days old"), entry(now + 3600, "from the future"),
-        entry(now - 5 * day, "five days old"),
+        fixtureEntry(now - 1 * day, "a day old", "xtra"),
+        fixtureEntry(now - 3 * day, std::string(200 * 1024, '3'), "xtra"),
+        fixtureEntry(now - 10 * day, "ten days old", "xtra"),
+        fixtureEntry(now + 3600, "from the future", "xtra"),
+        fixtureEntry(now - 5 * day, "five days old", "xtra"),
     };
     return base;
 }

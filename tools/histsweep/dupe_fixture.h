@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lantern::testing {
@@ -30,6 +31,15 @@ struct FixtureBase {
 
     bool operator==(const FixtureBase&) const = default;
 };
+
+inline FixtureEntry fixtureEntry(std::uint32_t stamp, std::string body,
+                                 std::string extraHeader = "") {
+    FixtureEntry result;
+    result.stamp = stamp;
+    result.body = std::move(body);
+    result.extraHeader = std::move(extraHeader);
+    return result;
+}
 
 inline std::string fixtureWord16(std::uint32_t value) {
     return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};

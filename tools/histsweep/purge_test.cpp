@@ -16,6 +16,7 @@ namespace {
 
 using testing::FixtureBase;
 using testing::FixtureEntry;
+using testing::fixtureEntry;
 using Files = decltype(platform::MemoryFileSystem::files);
 
 constexpr std::uint32_t now = 1'700'000'000;
@@ -71,14 +72,6 @@ Outcome purge(platform::FileSystem& disk, const Area& area = echoArea(), std::ui
     return outcome;
 }
 
-FixtureEntry entry(std::uint32_t stamp, std::string body, std::string extraHeader = "") {
-    FixtureEntry result;
-    result.stamp = stamp;
-    result.body = std::move(body);
-    result.extraHeader = std::move(extraHeader);
-    return result;
-}
-
 FixtureBase baseOf(std::vector<FixtureEntry> entries) {
     FixtureBase base;
     base.entries = std::move(entries);
@@ -93,11 +86,11 @@ FixtureBase mixedBase() {
     base.extraHeader = "EXTRA:HEADER";
     base.entryHeaderSize = 20;
     base.entries = {
-        entry(now - 1 * day, "first kept", "extra#01"),
-        entry(now - 8 * day, "too old", "extra#02"),
-        entry(now - 2 * day, std::string(300 * 1024, 'b'), "extra#03"),
-        entry(now + 60, "from the future", "extra#04"),
-        entry(now - 6 * day, "last kept", "extra#05"),
+        fixtureEntry(now - 1 * day, "first kept", "extra#01"),
+        fixtureEntry(now - 8 * day, "too old", "extra#02"),
+        fixtureEntry(now - 2 * day, std::string(300 * 1024, 'b'), "extra#03"),
+        fixtureEntry(now + 60, "from the future", "extra#04"),
+        fixtureEntry(now - 6 * day, "last kept", "extra#05"),
     };
     base.entries[0].recordCount = 3;
     base.entries[0].kindAndReserved = "\4\1\2\3";
@@ -164,7 +157,7 @@ TEST(PurgeAreaTest, KeepsAnEntryWhileItsUnsignedAgeIsBelowTheUnsignedPeriod) {
         {"a clock that wrapped past 2^32", 7, 100, 0xFFFFFF9C, true},
     };
     for (const AgeCase& test : cases) {
-        const FixtureBase base = baseOf({entry(test.stamp, "body")});
+        const FixtureBase base = baseOf({fixtureEntry(test.stamp, "body")});
         platform::MemoryFileSystem disk;
         disk.files = baseFiles(base);
         EXPECT_EQ(purge(disk, echoArea("fido.ger", test.dupeHistory), test.now).result, areaPurged)
@@ -196,7 +189,8 @@ struct OddDataCase {
 };
 
 std::vector<OddDataCase> oddDataCases() {
-    const FixtureBase three = baseOf({entry(now, "one"), entry(now, "two"), entry(now, "three")});
+    const FixtureBase three =
+        baseOf({fixtureEntry(now, "one"), fixtureEntry(now, "two"), fixtureEntry(now, "three")});
     const std::vector<std::uint32_t> offsets = testing::entryOffsets(three);
     const std::string data = testing::encodeData(three);
 
@@ -251,7 +245,7 @@ struct UntouchedCase {
 };
 
 std::vector<UntouchedCase> untouchedCases() {
-    const FixtureBase two = baseOf({entry(now, "one"), entry(now, "two")});
+    const FixtureBase two = baseOf({fixtureEntry(now, "one"), fixtureEntry(now, "two")});
     const std::string data = testing::encodeData(two);
     const std::string index = testing::encodeIndex(two);
     const std::vector<std::uint32_t> offsets = testing::entryOffsets(two);
@@ -468,7 +462,7 @@ TEST(PurgeAreaTest, ANewIndexThatCannotTakeItsNameIsCommittedByTheNextRun) {
 // Two entries to keep, then an end offset beyond the data: the purge fails after it has written
 // part of the new data and of the new index.
 Files failingAfterTheFirstEntry() {
-    const FixtureBase base = baseOf({entry(now, "one"), entry(now, "two")});
+    const FixtureBase base = baseOf({fixtureEntry(now, "one"), fixtureEntry(now, "two")});
     const std::vector<std::uint32_t> offsets = testing::entryOffsets(base);
     const auto size = static_cast<std::uint32_t>(testing::encodeData(base).size());
     return {{dataName, testing::encodeData(base)},

@@ -11,18 +11,12 @@ namespace {
 
 using testing::FixtureBase;
 using testing::FixtureEntry;
+using testing::fixtureEntry;
 using Files = decltype(platform::MemoryFileSystem::files);
 
 const DupeNames names{"d:\\dupes\\fido.ger.dup", "d:\\dupes\\fido.ger.dup.index",
                       "d:\\dupes\\fido.ger.dup.tmp", "d:\\dupes\\fido.ger.dup.index.tmp",
                       "d:\\dupes\\fido.ger.dup.index.new"};
-
-FixtureEntry entry(std::uint32_t stamp, std::string body) {
-    FixtureEntry result;
-    result.stamp = stamp;
-    result.body = std::move(body);
-    return result;
-}
 
 FixtureBase baseOf(std::vector<FixtureEntry> entries) {
     FixtureBase base;
@@ -32,8 +26,9 @@ FixtureBase baseOf(std::vector<FixtureEntry> entries) {
     return base;
 }
 
-const FixtureBase oldBase = baseOf({entry(1, "old"), entry(2, "kept"), entry(3, "also kept")});
-const FixtureBase newBase = baseOf({entry(2, "kept"), entry(3, "also kept")});
+const FixtureBase oldBase =
+    baseOf({fixtureEntry(1, "old"), fixtureEntry(2, "kept"), fixtureEntry(3, "also kept")});
+const FixtureBase newBase = baseOf({fixtureEntry(2, "kept"), fixtureEntry(3, "also kept")});
 const FixtureBase bareBase = baseOf({});
 
 std::string data(const FixtureBase& base) {
@@ -197,7 +192,7 @@ struct StuckCase {
 TEST(RecoverInterruptedPurgeTest, LeavesFilesThatFitNeitherWayAndNamesThem) {
     const StuckCase cases[] = {
         {"new data the only copy of the history, beside a data file begun afresh",
-         {{names.data, data(baseOf({entry(9, "fresh")}))},
+         {{names.data, data(baseOf({fixtureEntry(9, "fresh")}))},
           {names.index, index(newBase)},
           {names.newData, data(newBase)}},
          "d:\\dupes\\fido.ger.dup, d:\\dupes\\fido.ger.dup.index, d:\\dupes\\fido.ger.dup.tmp"},
