@@ -205,6 +205,24 @@ const Area* areaNamed(const Config& config, std::string name) {
     return nullptr;
 }
 
+// Sets found to the handle of the record that find returns from config, or to null.
+template <class Find>
+lantern_status findRecord(const lantern_config* config, const lantern_record** found, Find find) {
+    *found = nullptr;
+    const lantern_status status = recordStatus(config);
+    if (status != LANTERN_OK) {
+        return status;
+    }
+    return guarded([&] {
+        const auto* record = find(*configOf(config));
+        if (record == nullptr) {
+            return LANTERN_NO_MATCH;
+        }
+        *found = recordOf(*config, *record);
+        return LANTERN_OK;
+    });
+}
+
 Text Link::*passwordField(lantern_password which) {
     switch (which) {
         case LANTERN_PASSWORD_DEFAULT:
@@ -667,19 +685,9 @@ lantern_status lantern_find_link(const lantern_config* config, const char* addre
     if (address == nullptr || link == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    *link = nullptr;
-    const lantern_status status = recordStatus(config);
-    if (status != LANTERN_OK) {
-        return status;
-    }
-    return guarded([&] {
-        const Config& record = *configOf(config);
+    return findRecord(config, link, [&](const Config& record) -> const Link* {
         const Index found = findLink(record, address);
-        if (!found) {
-            return LANTERN_NO_MATCH;
-        }
-        *link = recordOf(*config, record.links[*found]);
-        return LANTERN_OK;
+        return found ? &record.links[*found] : nullptr;
     });
 }
 
@@ -688,19 +696,7 @@ lantern_status lantern_find_area(const lantern_config* config, const char* name,
     if (name == nullptr || area == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    *area = nullptr;
-    const lantern_status status = recordStatus(config);
-    if (status != LANTERN_OK) {
-        return status;
-    }
-    return guarded([&] {
-        const Area* found = areaNamed(*configOf(config), name);
-        if (found == nullptr) {
-            return LANTERN_NO_MATCH;
-        }
-        *area = recordOf(*config, *found);
-        return LANTERN_OK;
-    });
+    return findRecord(config, area, [&](const Config& record) { return areaNamed(record, name); });
 }
 
 lantern_status lantern_link_password(const lantern_record* link, lantern_password which,

@@ -1,7 +1,6 @@
 # What an installation holds besides the programs and libraries (the manual pages, the bash
 # completion, the JSON Schema of lanterncheck --json, the licence), and the Debian package
 # that `cpack -G DEB` makes of everything `cmake --install` installs.
-include(GNUInstallDirs)
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 

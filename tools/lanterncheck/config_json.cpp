@@ -1,7 +1,6 @@
 #include "tools/lanterncheck/config_json.h"
 
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "config/fields.h"
@@ -52,13 +51,14 @@ class ConfigDump {
         }
     }
     void write(const std::optional<std::string>& value) { json_.text(value); }
-    void write(const LinkIndex& index) {
+    void write(const Index& index) {
         if (index) {
             json_.number(std::uint64_t{*index});
         } else {
             json_.null();
         }
     }
+    void write(LinkIndex index) { write(Index(index)); }
     void write(const std::string& value) { json_.string(value); }
     void write(std::int32_t value) { json_.number(std::int64_t{value}); }
     void write(std::uint32_t value) { json_.number(std::uint64_t{value}); }
@@ -66,14 +66,6 @@ class ConfigDump {
     void write(char group) { json_.string(std::string_view(&group, 1)); }
     void write(TriState value) {
         json_.string(value == TriState::on ? "on" : value == TriState::off ? "off" : "unset");
-    }
-    template <class Position>
-    void write(const std::optional<Position>& index) requires std::is_integral_v<Position> {
-        if (index) {
-            json_.number(std::uint64_t{*index});
-        } else {
-            json_.null();
-        }
     }
     void write(const std::vector<std::uint8_t>& bytes) {
         static constexpr char digits[] = "0123456789ABCDEF";

@@ -81,11 +81,6 @@ constexpr bool isVector = false;
 template <class T>
 constexpr bool isVector<std::vector<T>> = true;
 
-template <class T>
-constexpr bool isIndex = false;
-template <class Position>
-constexpr bool isIndex<std::optional<Position>> = std::is_integral_v<Position>;
-
 // The address is named after the kind of its fields, as every $ref to it has always read.
 template <DescribedRecord Record>
 std::string definitionName() {
@@ -114,7 +109,7 @@ Json valueSchema() {
         return definition("group");
     } else if constexpr (std::is_same_v<T, TriState>) {
         return definition("triState");
-    } else if constexpr (std::is_same_v<T, LinkIndex> || isIndex<T>) {
+    } else if constexpr (std::is_same_v<T, Index> || std::is_same_v<T, LinkIndex>) {
         return definition("index");
     } else if constexpr (std::is_same_v<T, std::optional<AreaRef>>) {
         return carbonArea();
