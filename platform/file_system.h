@@ -68,14 +68,10 @@ class FileSystem {
     // True when both names lead to one file that exists.
     virtual bool sameFile(std::string_view first, std::string_view second) = 0;
     // The name a symbolic link leads to in the end, through every link of a chain; the name
-    // itself when it is no link; nothing when the chain cannot be followed (a loop). A file
-    // system without links keeps this default.
-    virtual std::optional<std::string> linkTarget(std::string_view path) {
-        return std::string(path);
-    }
-    // Gives the file to the permission bits of the file from. A file system without
-    // permissions keeps this default.
-    virtual bool copyMode(std::string_view /*from*/, std::string_view /*to*/) { return true; }
+    // itself when it is no link; nothing when the chain cannot be followed (a loop).
+    virtual std::optional<std::string> linkTarget(std::string_view path) = 0;
+    // Gives the file to the permission bits of the file from.
+    virtual bool copyMode(std::string_view from, std::string_view to) = 0;
 };
 
 // The host's file system, with every path passed through hostPath().

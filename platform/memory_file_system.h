@@ -34,6 +34,11 @@ class MemoryFileSystem final : public FileSystem {
     bool directoryExists(std::string_view path) override;
     FileKind fileKind(std::string_view path) override;
     bool sameFile(std::string_view first, std::string_view second) override;
+    // No links and no permissions here: every name is its own target, and modes copy trivially.
+    std::optional<std::string> linkTarget(std::string_view path) override {
+        return std::string(path);
+    }
+    bool copyMode(std::string_view, std::string_view) override { return true; }
 
   private:
     // One counted call that gives the file named from the name to, over any file of that name;

@@ -414,6 +414,12 @@ class RefusingFileSystem final : public platform::FileSystem {
     bool sameFile(std::string_view first, std::string_view second) override {
         return disk.sameFile(first, second);
     }
+    std::optional<std::string> linkTarget(std::string_view path) override {
+        return disk.linkTarget(path);
+    }
+    bool copyMode(std::string_view from, std::string_view to) override {
+        return disk.copyMode(from, to);
+    }
 
   private:
     static bool refuses(const std::set<std::string, std::less<>>& names, std::string_view path) {

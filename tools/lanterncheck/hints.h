@@ -40,6 +40,12 @@ class DirectoryHintingFileSystem final : public platform::FileSystem {
     bool sameFile(std::string_view first, std::string_view second) override {
         return base_.sameFile(first, second);
     }
+    std::optional<std::string> linkTarget(std::string_view path) override {
+        return base_.linkTarget(path);
+    }
+    bool copyMode(std::string_view from, std::string_view to) override {
+        return base_.copyMode(from, to);
+    }
 
   private:
     platform::FileSystem& base_;
