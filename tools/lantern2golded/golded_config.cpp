@@ -32,12 +32,6 @@ const char* messageBaseWord(std::int32_t msgbType) {
     }
 }
 
-// The editor can only show an area that keeps its messages: passthrough areas, and areas
-// left without a file name, get no line.
-bool hasMessageBase(const Area& area) {
-    return isDefined(area) && area.msgbType != msgBasePassthrough && area.fileName;
-}
-
 // GoldED ends a quoted field at the first double quote without a backslash before it and
 // reads \" as a quote; nothing else is an escape, so a final backslash needs a blank after it
 // to keep the closing quote.
@@ -141,7 +135,8 @@ GoldedAreaKind goldedKind(AreaTable table) {
     return GoldedAreaKind::local;
 }
 
-// Visits every area that gets a line, in the order of the lines, until a visit fails.
+// Visits every area that gets a line, in the order of the lines, until a visit fails. The
+// editor can only show an area that keeps its messages, so the others get no line.
 bool visitWrittenAreas(const Config& config,
                        const std::function<bool(const Area&, GoldedAreaKind)>& visit) {
     return visitAreas(config, [&](const Area& area, AreaTable table) {
