@@ -31,6 +31,10 @@ bool hasMessageBase(const Area& area) {
     return area.msgbType != msgBasePassthrough && area.fileName;
 }
 
+bool hasGroup(const Area& area) {
+    return area.group != 0 && area.group != '0';
+}
+
 const NetAddress* areaAddress(const Config& config, const Area& area) {
     if (area.useAka) {
         return &config.addr[*area.useAka];

@@ -14,6 +14,9 @@ namespace lantern {
 // type says (a passthrough area turned into another type by -b).
 bool hasMessageBase(const Area& area);
 
+// Group 0, like no group letter at all, puts the area in no group.
+bool hasGroup(const Area& area);
+
 // The address the area is written with: its own, or for an area defined before the first
 // address, the node's main (first) address; nothing when the node has no address at all.
 const NetAddress* areaAddress(const Config& config, const Area& area);

@@ -61,10 +61,6 @@ std::string_view descriptionText(const Area& area) {
 
 constexpr std::size_t shownDescriptionLength = 80;
 
-bool isNoGroup(char group) {
-    return group == 0 || group == '0';
-}
-
 bool isLowerCaseLetter(char c) {
     return c >= 'a' && c <= 'z';
 }
@@ -158,7 +154,7 @@ void reportArea(const Area& area, std::FILE* warnings) {
                      "shows the first 80\n",
                      name);
     }
-    if (!isNoGroup(area.group) && !hasGoldedGroup(area.group)) {
+    if (hasGroup(area) && !hasGoldedGroup(area.group)) {
         std::fprintf(warnings,
                      "lantern2golded: area %s: group %c is not a GoldED group; written as no "
                      "group (0)\n",

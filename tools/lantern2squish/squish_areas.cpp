@@ -60,7 +60,7 @@ void appendSquishOptions(std::string& line, const Area& area) {
         line += *area.description;
         line += '"';
     }
-    if (area.group != '0' && area.group != 0) {
+    if (hasGroup(area)) {
         line += " -$g";
         line += area.group;
     }
