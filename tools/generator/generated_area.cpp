@@ -6,6 +6,12 @@ namespace lantern {
 
 namespace {
 
+// A table area always has a name; the dupe and bad area have none when the configuration
+// never defined them.
+bool isDefined(const Area& area) {
+    return area.areaName.has_value();
+}
+
 bool visitTable(const std::vector<Area>& areas, AreaTable table, const AreaVisit& visit) {
     for (const Area& area : areas) {
         if (!visit(area, table)) {
@@ -21,8 +27,12 @@ bool visitSingle(const Area& area, AreaTable table, const AreaVisit& visit) {
 
 }  // namespace
 
-bool isDefined(const Area& area) {
-    return area.areaName.has_value();
+bool hasMessageBase(const Area& area) {
+    return area.msgbType != msgBasePassthrough && area.fileName;
+}
+
+bool hasGroup(const Area& area) {
+    return area.group != 0 && area.group != '0';
 }
 
 const NetAddress* areaAddress(const Config& config, const Area& area) {

@@ -10,9 +10,12 @@
 
 namespace lantern {
 
-// A table area always has a name; the dupe and bad area have none when the configuration
-// never defined them.
-bool isDefined(const Area& area);
+// An area keeps no messages when it is a passthrough area, or has no file name whatever its
+// type says (a passthrough area turned into another type by -b).
+bool hasMessageBase(const Area& area);
+
+// Group 0, like no group letter at all, puts the area in no group.
+bool hasGroup(const Area& area);
 
 // The address the area is written with: its own, or for an area defined before the first
 // address, the node's main (first) address; nothing when the node has no address at all.

@@ -26,16 +26,15 @@ int writeOutput(const Generator& generator, const Config& config, const std::str
     std::fflush(stdout);
     const StartedOutput started =
         startOutput(platform::hostFileSystem(), outputName, defaultsName, stdout, stderr);
-    int status = started.failed ? writeFailedStatus : 0;
-    if (started.output) {
-        const bool written = generator.writeLines(started.output->file(), config);
-        if (finishOutput(*started.output, written, outputName, stdout)) {
-            generator.reportWarnings(config, stderr);
-        } else {
-            status = writeFailedStatus;
-        }
+    if (started.failed()) {
+        return writeFailedStatus;
     }
-    return status;
+    const bool written = generator.writeLines(started.output->file(), config);
+    if (!finishOutput(*started.output, written, outputName, stdout)) {
+        return writeFailedStatus;
+    }
+    generator.reportWarnings(config, stderr);
+    return 0;
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ StartedOutput startFromDefaults(platform::FileSystem& fileSystem, const std::str
     DefaultsCopy copy = copyDefaultsFile(fileSystem, outputName, defaultsName, errors);
     switch (copy.result) {
         case copyDone:
-            return {.output = std::move(copy.output)};
+            return {std::move(copy.output)};
         case copyOutputNotCreated:
         case copyWriteFailed:
             reportNotWritten(outputName, out);
@@ -28,7 +28,7 @@ StartedOutput startFromDefaults(platform::FileSystem& fileSystem, const std::str
         case copyReadFailed:
             break;
     }
-    return {.failed = true, .output = nullptr};
+    return {};
 }
 
 StartedOutput startFromNothing(platform::FileSystem& fileSystem, const std::string& outputName,
@@ -37,9 +37,9 @@ StartedOutput startFromNothing(platform::FileSystem& fileSystem, const std::stri
         platform::ReplacedFile::open(fileSystem, outputName);
     if (!output) {
         reportNotWritten(outputName, out);
-        return {.failed = true, .output = nullptr};
+        return {};
     }
-    return {.output = std::move(output)};
+    return {std::move(output)};
 }
 
 }  // namespace

@@ -12,9 +12,11 @@ namespace lantern {
 
 // How a generator goes on once its output file has been started.
 struct StartedOutput {
-    bool failed = false;  // a failure has been reported; the run ends with status 2
-    // The output to be, open for the area lines; nothing when they are not to be written.
+    // The output to be, open for the area lines; nothing after a reported failure, and the
+    // run then ends with status 2.
     std::unique_ptr<platform::ReplacedFile> output;
+
+    bool failed() const { return !output; }
 };
 
 // Starts the output: from the defaults file when one is named, else from nothing. The output

@@ -35,7 +35,7 @@ TEST(OutputStart, WithoutDefaultsThePreviousFileIsReplacedByTheLinesAlone) {
     platform::MemoryFileSystem fs;
     fs.files["squish.cfg"] = "old\n";
     Start done = start(fs, std::nullopt);
-    EXPECT_FALSE(done.started.failed);
+    EXPECT_FALSE(done.started.failed());
     EXPECT_EQ(fs.files["squish.cfg"], "old\n");
     ASSERT_TRUE(finish(done, "lines\n"));
     EXPECT_EQ(fs.files["squish.cfg"], "lines\n");
@@ -47,7 +47,7 @@ TEST(OutputStart, AnOutputThatCannotBeStartedIsReported) {
     fs.files["squish.cfg"] = "old\n";
     fs.failCall(1);
     const Start done = start(fs, std::nullopt);
-    EXPECT_TRUE(done.started.failed);
+    EXPECT_TRUE(done.started.failed());
     EXPECT_FALSE(done.started.output);
     EXPECT_EQ(done.out, "Could not write squish.cfg\n");
     EXPECT_EQ(fs.files["squish.cfg"], "old\n");
@@ -57,7 +57,7 @@ TEST(OutputStart, ADirectoryIsLeftAlone) {
     platform::MemoryFileSystem fs;
     fs.directories.insert("squish.cfg");
     const Start done = start(fs, std::nullopt);
-    EXPECT_TRUE(done.started.failed);
+    EXPECT_TRUE(done.started.failed());
     EXPECT_EQ(done.out, "Could not write squish.cfg\n");
     EXPECT_TRUE(fs.directories.contains("squish.cfg"));
     EXPECT_TRUE(fs.files.empty());
@@ -67,7 +67,7 @@ TEST(OutputStart, FromDefaults) {
     platform::MemoryFileSystem fs;
     fs.files["default.cfg"] = "defaults\n";
     Start done = start(fs, "default.cfg");
-    EXPECT_FALSE(done.started.failed);
+    EXPECT_FALSE(done.started.failed());
     ASSERT_TRUE(finish(done, "lines\n"));
     EXPECT_EQ(fs.files["squish.cfg"], "defaults\nlines\n");
 }
@@ -96,7 +96,7 @@ TEST(OutputStart, FailuresOfTheDefaultsCopyStopTheRun) {
         fs.files["squish.cfg"] = "old\n";
         fs.failCall(c.failingCall);
         const Start done = start(fs, c.defaults);
-        EXPECT_TRUE(done.started.failed) << c.what;
+        EXPECT_TRUE(done.started.failed()) << c.what;
         EXPECT_FALSE(done.started.output) << c.what;
         EXPECT_EQ(done.out, c.out) << c.what;
         EXPECT_EQ(done.errors, c.errors) << c.what;

@@ -32,12 +32,6 @@ const char* messageBaseWord(std::int32_t msgbType) {
     }
 }
 
-// The editor can only show an area that keeps its messages: passthrough areas, and areas
-// left without a file name, get no line.
-bool hasMessageBase(const Area& area) {
-    return isDefined(area) && area.msgbType != msgBasePassthrough && area.fileName;
-}
-
 // GoldED ends a quoted field at the first double quote without a backslash before it and
 // reads \" as a quote; nothing else is an escape, so a final backslash needs a blank after it
 // to keep the closing quote.
@@ -66,10 +60,6 @@ std::string_view descriptionText(const Area& area) {
 }
 
 constexpr std::size_t shownDescriptionLength = 80;
-
-bool isNoGroup(char group) {
-    return group == 0 || group == '0';
-}
 
 bool isLowerCaseLetter(char c) {
     return c >= 'a' && c <= 'z';
@@ -141,7 +131,8 @@ GoldedAreaKind goldedKind(AreaTable table) {
     return GoldedAreaKind::local;
 }
 
-// Visits every area that gets a line, in the order of the lines, until a visit fails.
+// Visits every area that gets a line, in the order of the lines, until a visit fails. The
+// editor can only show an area that keeps its messages, so the others get no line.
 bool visitWrittenAreas(const Config& config,
                        const std::function<bool(const Area&, GoldedAreaKind)>& visit) {
     return visitAreas(config, [&](const Area& area, AreaTable table) {
@@ -163,7 +154,7 @@ void reportArea(const Area& area, std::FILE* warnings) {
                      "shows the first 80\n",
                      name);
     }
-    if (!isNoGroup(area.group) && !hasGoldedGroup(area.group)) {
+    if (hasGroup(area) && !hasGoldedGroup(area.group)) {
         std::fprintf(warnings,
                      "lantern2golded: area %s: group %c is not a GoldED group; written as no "
                      "group (0)\n",

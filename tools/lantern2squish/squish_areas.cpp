@@ -24,18 +24,13 @@ const char* firstWord(AreaTable table) {
     return "EchoArea ";
 }
 
-// An area without a file name has no message base whatever its type says (a passthrough
-// area turned into another type by -b), so it is written as a passthrough area.
-bool hasNoMessageBase(const Area& area) {
-    return area.msgbType == msgBasePassthrough || !area.fileName;
-}
-
 // The Squish tosser and the readers of its area lists take the third word as the path and
-// every "-$" option as a switch to a Squish base. No base is ever made for a passthrough
-// area, so its name stands in as a path that nothing uses.
+// every "-$" option as a switch to a Squish base. No base is ever made for an area without
+// one, so it is written as a passthrough area, its name standing in as a path that nothing
+// uses.
 void appendMessageBase(std::string& line, const Area& area) {
     line += ' ';
-    if (hasNoMessageBase(area)) {
+    if (!hasMessageBase(area)) {
         line += area.areaName.value_or("");
         line += " -0";
         return;
@@ -56,7 +51,7 @@ void appendNumber(std::string& line, const char* option, std::int32_t value) {
 // The "-$" options would turn a *.msg or Jam area into a Squish one, so only areas that are
 // Squish already, or have no base at all, carry them.
 bool takesSquishOptions(const Area& area) {
-    return hasNoMessageBase(area) || area.msgbType == msgBaseSquish;
+    return !hasMessageBase(area) || area.msgbType == msgBaseSquish;
 }
 
 void appendSquishOptions(std::string& line, const Area& area) {
@@ -65,7 +60,7 @@ void appendSquishOptions(std::string& line, const Area& area) {
         line += *area.description;
         line += '"';
     }
-    if (area.group != '0' && area.group != 0) {
+    if (hasGroup(area)) {
         line += " -$g";
         line += area.group;
     }
@@ -89,7 +84,7 @@ std::string squishAreaLine(const Config& config, const Area& area, AreaTable tab
 }
 
 bool isJamArea(const Area& area) {
-    return area.msgbType == msgBaseJam && !hasNoMessageBase(area);
+    return area.msgbType == msgBaseJam && hasMessageBase(area);
 }
 
 }  // namespace

@@ -1,18 +1,24 @@
 #pragma once
 
+#include <string_view>
+
+#include "tools/cli/help_text.h"
 #include "tools/cli/standard_options.h"
 
 namespace lantern {
 
-inline constexpr cli::ToolHelp scribbleHelp{"scribble", R"(Usage: scribble
+inline constexpr std::string_view scribbleUsage = R"(Usage: scribble
 Exercises the log library once: appends a block with one entry to scribble.log in the current
 directory and shows the entry. Takes no arguments.
 
-  --help     print this help and exit
-  --version  print the version and exit
+)";
 
+inline constexpr std::string_view scribbleExit = R"(
 Exit status: 0 written, 1 scribble.log could not be opened.
 See scribble(1).
-)"};
+)";
+
+inline constexpr cli::ToolHelp scribbleHelp{
+    "scribble", cli::joinedText<scribbleUsage, cli::standardOptionsHelp, scribbleExit>};
 
 }  // namespace lantern
