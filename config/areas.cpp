@@ -372,12 +372,6 @@ bool readAreaLinks(Statement& statement, const LinkFinder& links, char group,
     return true;
 }
 
-int reportParametersMissing(Statement& statement) {
-    std::fprintf(statement.messages(), "Line %d: There are parameters missing after %s!\n",
-                 statement.lineNumber(), statement.keyword());
-    return 1;
-}
-
 void reportRejectedWord(Statement& statement, std::string_view word) {
     std::fprintf(statement.messages(), "Line %d: Error in areaOptions token=%s!\n",
                  statement.lineNumber(), std::string(word).c_str());

@@ -94,10 +94,6 @@ int readOptionsAndLinks(Statement& statement, AnyArea& area, std::vector<AreaLin
     return errors;
 }
 
-// "Line %d: There are parameters missing after %s!\n" for an area statement without words;
-// returns 1.
-int reportParametersMissing(Statement& statement);
-
 // "Line %d: There is an option missing after \"-\"!\n" for an option not known; returns 1.
 int reportUnknownOption(Statement& statement);
 

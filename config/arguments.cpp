@@ -94,6 +94,12 @@ int parameterMissing(Statement& statement, std::FILE* stream) {
     return 1;
 }
 
+int reportParametersMissing(Statement& statement) {
+    std::fprintf(statement.messages(), "Line %d: There are parameters missing after %s!\n",
+                 statement.lineNumber(), statement.keyword());
+    return 1;
+}
+
 int parseString(Statement& statement, Argument argument, Text& field) {
     if (!argument) {
         std::fprintf(statement.messages(), "Line %d: There is a parameter missing after %s!\n",

@@ -39,6 +39,9 @@ std::optional<std::string_view> readDescription(Statement& statement, std::strin
 int parameterMissing(Statement& statement);
 int parameterMissing(Statement& statement, std::FILE* stream);
 
+// "Line %d: There are parameters missing after %s!" to the reader's messages; returns 1.
+int reportParametersMissing(Statement& statement);
+
 int noLinkError(Statement& statement);
 int noNodelistError(Statement& statement);
 

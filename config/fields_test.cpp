@@ -12,19 +12,16 @@
 namespace lantern {
 namespace {
 
+template <class Record>
+bool sameField(const Record& a, const Record& b, const Field<Record>& field);
+
 // Field by field, through the descriptions.
 template <class T>
 bool sameValue(const T& a, const T& b) {
     if constexpr (DescribedRecord<T>) {
         bool same = true;
         for (const Field<T>& field : fieldsOf<T>()) {
-            visitField(a, field, [&](const auto& value) {
-                visitField(b, field, [&](const auto& other) {
-                    if constexpr (std::is_same_v<decltype(value), decltype(other)>) {
-                        same = same && sameValue(value, other);
-                    }
-                });
-            });
+            same = same && sameField(a, b, field);
         }
         return same;
     } else if constexpr (std::is_same_v<T, std::optional<AreaRef>>) {
@@ -50,11 +47,10 @@ bool sameValue(const T& a, const T& b) {
 }
 
 template <class Record>
-bool sameField(const Record& a, const Record& b, std::string_view name) {
-    const Field<Record>* field = findField<Record>(name);
+bool sameField(const Record& a, const Record& b, const Field<Record>& field) {
     bool same = false;
-    visitField(a, *field, [&](const auto& value) {
-        visitField(b, *field, [&](const auto& other) {
+    visitField(a, field, [&](const auto& value) {
+        visitField(b, field, [&](const auto& other) {
             if constexpr (std::is_same_v<decltype(value), decltype(other)>) {
                 same = sameValue(value, other);
             }
@@ -79,10 +75,12 @@ TEST(FieldDescriptions, EveryStatementThatFillsAFieldSetsIt) {
         ++bound;
         const BoundField& field = *keyword.field;
         if (field.record == RecordDescription<Config>::name) {
-            EXPECT_FALSE(sameField(config, Config{}, field.field)) << keyword.name;
+            EXPECT_FALSE(sameField(config, Config{}, *findField<Config>(field.field)))
+                << keyword.name;
         } else {
             ASSERT_EQ(field.record, RecordDescription<Link>::name) << keyword.name;
-            EXPECT_FALSE(sameField(config.links[0], config.links[1], field.field)) << keyword.name;
+            EXPECT_FALSE(sameField(config.links[0], config.links[1], *findField<Link>(field.field)))
+                << keyword.name;
         }
     }
     EXPECT_GT(bound, 90);

@@ -42,9 +42,7 @@ BoundHandler secureOrOnStatement(Value Link::*field) {
     return linkFieldStatement(field, [field](Statement& statement, Link& link) {
         const Argument argument = statement.restOfLine();
         if (!argument) {
-            std::fprintf(statement.messages(), "Line %d: There are parameters missing after %s!\n",
-                         statement.lineNumber(), statement.keyword());
-            return 1;
+            return reportParametersMissing(statement);
         }
         if (equalsIgnoringCase(*argument, "secure")) {
             link.*field = 1;

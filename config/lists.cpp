@@ -141,9 +141,7 @@ int parseDefaultZone(Statement& statement, Nodelist& nodelist) {
 int parseNodelistFormat(Statement& statement, Nodelist& nodelist) {
     const std::optional<std::string_view> format = statement.restOfLine();
     if (!format) {
-        std::fprintf(statement.messages(), "Line %d: There are parameters missing after %s!\n",
-                     statement.lineNumber(), statement.keyword());
-        return 1;
+        return reportParametersMissing(statement);
     }
     if (equalsIgnoringCase(*format, "fts5000") || equalsIgnoringCase(*format, "standard")) {
         nodelist.format = 0;

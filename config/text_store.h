@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "../common/text.h"  // relative, like every installed header
+
 namespace lantern {
 
 // A text of the record, or no value: absent until its statement is read, which is not the
@@ -85,9 +87,7 @@ class TextStore {
     Text keepLowerCase(std::string_view text) {
         char* kept = copy(text);
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (kept[i] >= 'A' && kept[i] <= 'Z') {
-                kept[i] = static_cast<char>(kept[i] - 'A' + 'a');
-            }
+            kept[i] = lowerAscii(kept[i]);
         }
         return Text(std::string_view(kept, text.size()));
     }
