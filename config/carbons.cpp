@@ -10,17 +10,11 @@ namespace lantern {
 
 namespace {
 
-int parametersMissing(Statement& statement) {
-    std::fprintf(statement.messages(), "Line %d: There are parameters missing after %s!\n",
-                 statement.lineNumber(), statement.keyword());
-    return 1;
-}
-
 // The target of a copy or move rule, or the program of an external one.
 int setTarget(Statement& statement, CarbonRule& rule, bool move, bool external) {
     const std::optional<std::string_view> target = statement.restOfLine();
     if (!target) {
-        return parametersMissing(statement);
+        return reportParametersMissing(statement);
     }
     rule.areaName = statement.config.texts.keep(*target);
     rule.move = move ? 1 : 0;
@@ -57,7 +51,7 @@ Handler carbonRuleStatement(CarbonType type) {
     return [type](Statement& statement) {
         const std::optional<std::string_view> text = statement.restOfLine();
         if (!text) {
-            return parametersMissing(statement);
+            return reportParametersMissing(statement);
         }
         CarbonRule& rule = statement.config.carbons.emplace_back();
         rule.type = type;
@@ -105,7 +99,7 @@ int parseCarbonDelete(Statement& statement, CarbonRule& rule) {
 int parseCarbonReason(Statement& statement, CarbonRule& rule) {
     const std::optional<std::string_view> reason = statement.restOfLine();
     if (!reason) {
-        return parametersMissing(statement);
+        return reportParametersMissing(statement);
     }
     rule.reason = statement.config.texts.keep(*reason);
     return 0;
