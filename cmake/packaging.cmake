@@ -57,11 +57,9 @@ foreach(component tools library development)
     install(FILES ${doc_build}/copyright ${compressed_changelogs}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_of_${component}} COMPONENT ${component})
 endforeach()
-foreach(component tools library)
-    install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${package_of_${component}}
-        COMPONENT ${component})
-endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${library_package}
+    COMPONENT library)
 
 set(CPACK_PACKAGE_NAME lantern)
 set(CPACK_PACKAGE_VENDOR "The lantern developers")
