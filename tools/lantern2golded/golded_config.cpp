@@ -2,9 +2,9 @@
 
 #include <cstddef>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/generator/generated_area.h"
@@ -164,9 +164,9 @@ std::vector<std::string> cutOrReplacedPieces(const Area& area) {
     return warnings;
 }
 
-// The areas written so far, by the first 80 characters of their names, which is all GoldED
-// tells them apart by.
-using KeptNames = std::map<std::string, std::string, std::less<>>;
+// The names of the areas written so far, by their first 80 characters, which is all GoldED
+// tells areas apart by. The views point into the configuration.
+using KeptNames = std::unordered_map<std::string_view, std::string_view>;
 
 AreaDefCheck checkAreaDef(const Config& config, const Area& area, GoldedAreaKind kind,
                           KeptNames& kept) {
@@ -174,11 +174,10 @@ AreaDefCheck checkAreaDef(const Config& config, const Area& area, GoldedAreaKind
         return {true, {"left out: its line would pass the 1023 bytes GoldED reads of a line"}};
     }
     const std::string_view name = *area.areaName;
-    const auto [same, added] =
-        kept.try_emplace(std::string(name.substr(0, shownLength)), std::string(name));
+    const auto [same, added] = kept.try_emplace(name.substr(0, shownLength), name);
     if (!added) {
         return {true,
-                {"left out: GoldED would take it for area " + same->second +
+                {"left out: GoldED would take it for area " + std::string(same->second) +
                  ", whose name is the same up to 80 characters"}};
     }
     return {false, cutOrReplacedPieces(area)};
@@ -190,6 +189,8 @@ bool visitCheckedAreas(
     const Config& config,
     const std::function<bool(const Area&, GoldedAreaKind, const AreaDefCheck&)>& visit) {
     KeptNames kept;
+    kept.reserve(config.netMailAreas.size() + 2 + config.echoAreas.size() +
+                 config.localAreas.size());
     return visitAreasWithBase(config, [&](const Area& area, GoldedAreaKind kind) {
         return visit(area, kind, checkAreaDef(config, area, kind, kept));
     });
