@@ -145,6 +145,7 @@ struct AreaDefCheck {
     std::vector<std::string> warnings;
 };
 
+// What GoldED cuts or reads otherwise in the line of an area it reads.
 std::vector<std::string> cutOrReplacedPieces(const Area& area) {
     std::vector<std::string> warnings;
     if (area.areaName->size() > shownLength) {
@@ -189,7 +190,8 @@ bool visitCheckedAreas(
     const Config& config,
     const std::function<bool(const Area&, GoldedAreaKind, const AreaDefCheck&)>& visit) {
     KeptNames kept;
-    kept.reserve(config.netMailAreas.size() + 2 + config.echoAreas.size() +
+    const std::size_t dupeAndBad = 2;
+    kept.reserve(config.netMailAreas.size() + dupeAndBad + config.echoAreas.size() +
                  config.localAreas.size());
     return visitAreasWithBase(config, [&](const Area& area, GoldedAreaKind kind) {
         return visit(area, kind, checkAreaDef(config, area, kind, kept));
