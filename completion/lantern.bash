@@ -33,9 +33,9 @@ _lantern_no_arguments() {
     _lantern_standard_options "" "${COMP_WORDS[COMP_CWORD]}" || COMPREPLY=()
 }
 
-_lantern_generator() {
+_lantern2squish() {
     local cur=${COMP_WORDS[COMP_CWORD]}
-    _lantern_standard_options "" "$cur" || _lantern_files "$cur"
+    _lantern_standard_options "-t" "$cur" || _lantern_files "$cur"
 }
 
 _lantern2golded() {
@@ -51,6 +51,6 @@ _fe2lantern() {
 
 complete -F _lantern_lanterncheck lanterncheck
 complete -F _lantern_no_arguments histsweep scribble
-complete -F _lantern_generator lantern2squish
+complete -F _lantern2squish lantern2squish
 complete -F _lantern2golded lantern2golded
 complete -F _fe2lantern fe2lantern

@@ -55,9 +55,9 @@ std::string squishLines(const Sandbox& sandbox) {
            "BadArea bad " +
            dir +
            "bad -p2:123/456.0\n"
-           "EchoArea test.area c:\\msg\\test -$ -$n\"Local chat\" -$gA -$d30 -$m500 "
-           "-p2:123/456.0\n"
-           "EchoArea pass.through pass.through -0 -$n\"Just passing\" -$gB -p2:123/456.7\n"
+           "EchoArea test.area c:\\msg\\test -$ -$gA -$d30 -$m500 -p2:123/456.0 "
+           "-$n\"Local chat\"\n"
+           "EchoArea pass.through pass.through -0 -$gB -p2:123/456.7 -$n\"Just passing\"\n"
            "EchoArea plain.msg " +
            dir +
            "plain -p2:123/456.0\n"
@@ -295,7 +295,7 @@ INSTANTIATE_TEST_SUITE_P(
     BothTools, GeneratorTest,
     ::testing::Values(
         Generator{
-            "lantern2squish", "squish.cfg", squishNodeConfig, squishLines, squishWarnings, {}},
+            "lantern2squish", "squish.cfg", squishNodeConfig, squishLines, squishWarnings, {"-t"}},
         Generator{"lantern2golded", "golded.cfg", goldedNodeConfig, goldedLines, "", {"-a"}}),
     [](const ::testing::TestParamInfo<Generator>& tried) { return tried.param.tool; });
 
