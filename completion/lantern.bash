@@ -43,6 +43,11 @@ _lantern2golded() {
     _lantern_standard_options "-a" "$cur" || _lantern_files "$cur"
 }
 
+_lantern2binkd() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    _lantern_standard_options "-H" "$cur" || _lantern_files "$cur"
+}
+
 _fe2lantern() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     _lantern_standard_options "" "$cur" && return
@@ -53,4 +58,5 @@ complete -F _lantern_lanterncheck lanterncheck
 complete -F _lantern_no_arguments histsweep scribble
 complete -F _lantern_generator lantern2squish
 complete -F _lantern2golded lantern2golded
+complete -F _lantern2binkd lantern2binkd
 complete -F _fe2lantern fe2lantern
