@@ -56,7 +56,7 @@ _fe2lantern() {
 
 complete -F _lantern_lanterncheck lanterncheck
 complete -F _lantern_no_arguments histsweep scribble
-complete -F _lantern_generator lantern2squish
+complete -F _lantern_generator lantern2squish lantern2crashmail
 complete -F _lantern2golded lantern2golded
 complete -F _lantern2binkd lantern2binkd
 complete -F _fe2lantern fe2lantern

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/host_path.h"
+#include "tools/generator/generated_area.h"
 
 namespace lantern {
 
@@ -95,9 +96,7 @@ std::string domainFolder(std::string_view name) {
 }
 
 std::string addressWord(const NetAddress& address, std::string_view domain) {
-    return binkdWord(std::to_string(address.zone) + ':' + std::to_string(address.net) + '/' +
-                     std::to_string(address.node) + '.' + std::to_string(address.point) + '@' +
-                     std::string(domain));
+    return binkdWord(pointAddressText(address) + '@' + std::string(domain));
 }
 
 // binkd's flavour letters; normal mail needs none.
