@@ -297,7 +297,7 @@ class Writer {
             line(std::string("DEFAULTGROUP ") + *group);
         }
         const std::string groups = accessGroups(link);
-        if (link.areafixPwd || !groups.empty()) {
+        if (link.areaFix != 0 && (link.areafixPwd || !groups.empty())) {
             line("AREAFIXINFO " +
                  crashmailString(link.areafixPwd ? *link.areafixPwd : std::string_view()) + ' ' +
                  crashmailString(groups) + ' ' + crashmailString("") + ' ' + crashmailString(""));
