@@ -12,7 +12,7 @@ namespace {
 constexpr std::string_view tool = "lantern2binkd";
 constexpr std::string_view defaultDomain = "fidonet";
 
-// One domain of our addresses: its name as first written, its default zone, its outbound.
+// One domain of our addresses: its name as first written and its default zone.
 struct Domain {
     std::string name;
     std::uint32_t zone = 0;

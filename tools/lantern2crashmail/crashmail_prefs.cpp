@@ -1,6 +1,5 @@
 #include "tools/lantern2crashmail/crashmail_prefs.h"
 
-#include <array>
 #include <optional>
 #include <set>
 
