@@ -8,7 +8,8 @@ find_program(LANTERN_GZIP gzip REQUIRED)
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 
 # bash-completion loads a completion by the name of the command being completed.
-foreach(tool lanterncheck histsweep lantern2squish lantern2golded fe2lantern scribble)
+foreach(tool lanterncheck histsweep lantern2squish lantern2golded lantern2binkd lantern2crashmail
+        fe2lantern scribble)
     install(FILES ${PROJECT_SOURCE_DIR}/completion/lantern.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool}
         COMPONENT tools)
@@ -91,7 +92,9 @@ set(CPACK_COMPONENT_TOOLS_DESCRIPTION
 lanterncheck reads and checks the node's one plain-text configuration file and
 reports every faulty line; histsweep prunes the duplicate-history files;
 lantern2squish and lantern2golded write the area lists of a mail processor and
-a message editor; fe2lantern converts a FastEcho binary configuration.")
+a message editor; lantern2binkd and lantern2crashmail write the configuration
+of the binkd mailer and the CrashMail II tosser; fe2lantern converts a FastEcho
+binary configuration.")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${library_package})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)

@@ -24,6 +24,9 @@ struct Generator {
     // Reports on warnings what the written output could not express; called only once the
     // output is complete and in place.
     std::function<void(const Config& config, std::FILE* warnings)> reportWarnings;
+    // The output holds passwords: a new one is created 0600, and a warning says so when the
+    // output (which keeps its mode) can be read by its group or by others.
+    bool holdsPasswords = false;
 };
 
 // Runs a generator on the command line of main; the result is the exit status: 0 written,
