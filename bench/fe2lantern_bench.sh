@@ -114,12 +114,14 @@ bench_size() {
     mkdir -p "$work/run"
     rm -f "$work/run/"*
     local input=$work/fastecho.cfg
-    local runs_t=() floors_t=() cats_t=() t kb floor_kb run_kb
+    local runs_t=() floors_t=() cats_t=() t floor_kb run_kb
     for _ in $(seq "$runs"); do
         read -r t run_kb < <(measure "$fe2lantern" "$input")
         runs_t+=("$t")
-        read -r t kb < <(measure sh -c 'cat "$1" >/dev/null' sh "$input")
+        # shellcheck disable=SC2016 # the inner shell expands its own arguments
+        read -r t _ < <(measure sh -c 'cat "$1" >/dev/null' sh "$input")
         cats_t+=("$t")
+        # shellcheck disable=SC2016
         read -r t floor_kb < <(measure sh -c 'cat "$1" >/dev/null && cp vrk_temp.cfg copy.cfg && sync copy.cfg' sh "$input")
         floors_t+=("$t")
         rm -f "$work/run/copy.cfg"

@@ -80,7 +80,7 @@ bench_size() {
     local entries=$((megabytes * 1000000 / entry_bytes))
     make_base "$entries" "$entry_bytes"
     size=$(stat -c %s "$work/pristine.dup")
-    local sweeps=() copies=() deletes=() sweep_kb copy_kb ms kb
+    local sweeps=() copies=() deletes=() sweep_kb copy_kb ms
     for _ in $(seq "$runs"); do
         restore_base
         read -r ms sweep_kb < <(LANTERN="$work/config" measure "$histsweep")
@@ -89,10 +89,11 @@ bench_size() {
             echo "histsweep did not purge" >&2
             exit 1
         fi
+        # shellcheck disable=SC2016 # the inner shell expands its own arguments
         read -r ms copy_kb < <(measure sh -c 'cp "$1" "$2" && sync "$2"' sh "$work/pristine.dup" "$work/copy.dup")
         copies+=("$ms")
         sync
-        read -r ms kb < <(measure rm "$work/copy.dup")
+        read -r ms _ < <(measure rm "$work/copy.dup")
         deletes+=("$ms")
     done
     local sweep copy delete

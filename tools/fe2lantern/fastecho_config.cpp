@@ -1,6 +1,7 @@
 #include "tools/fe2lantern/fastecho_config.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -417,8 +418,12 @@ namespace {
 // Eight bytes of area bits as one number, the first byte lowest, whatever the host.
 std::uint64_t bitsWord(const std::uint8_t* bytes) {
     std::uint64_t word = 0;
-    for (std::size_t i = 8; i-- > 0;) {
-        word = word << 8 | bytes[i];
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, sizeof word);
+    } else {
+        for (std::size_t i = 8; i-- > 0;) {
+            word = word << 8 | bytes[i];
+        }
     }
     return word;
 }
@@ -428,18 +433,24 @@ std::uint64_t bitsWord(const std::uint8_t* bytes) {
 // Eight bytes at a time, and then only their set bits: most of a hub's area bits are clear.
 void AreaLinksBuilder::linkRecord(std::uint16_t node, const std::uint8_t* bits, std::size_t size) {
     const std::size_t bytes = std::min(size, (links_.areaNumbers_ + 7) / 8);
-    std::array<std::uint8_t, 8> tail{};
-    for (std::size_t start = 0; start < bytes; start += 8) {
-        const std::uint8_t* eight = bits + start;
-        if (bytes - start < 8) {
-            std::copy(eight, bits + bytes, tail.begin());
-            eight = tail.data();
+    const std::size_t whole = bytes / 8 * 8;
+    for (std::size_t start = 0; start < whole; start += 8) {
+        if (const std::uint64_t word = bitsWord(bits + start); word != 0) {
+            linkWord(node, start, word);
         }
-        for (std::uint64_t word = bitsWord(eight); word != 0; word &= word - 1) {
-            const auto bit = static_cast<std::size_t>(std::countr_zero(word));
-            // Within a byte, the most significant bit stands for the lowest area number.
-            link(static_cast<std::uint16_t>((start + bit / 8) * 8 + 7 - bit % 8), node);
-        }
+    }
+    if (whole < bytes) {
+        std::array<std::uint8_t, 8> tail{};
+        std::copy(bits + whole, bits + bytes, tail.begin());
+        linkWord(node, whole, bitsWord(tail.data()));
+    }
+}
+
+void AreaLinksBuilder::linkWord(std::uint16_t node, std::size_t start, std::uint64_t word) {
+    for (; word != 0; word &= word - 1) {
+        const auto bit = static_cast<std::size_t>(std::countr_zero(word));
+        // Within a byte, the most significant bit stands for the lowest area number.
+        link(static_cast<std::uint16_t>((start + bit / 8) * 8 + 7 - bit % 8), node);
     }
 }
 

@@ -161,6 +161,8 @@ class AreaLinksBuilder {
     AreaLinks build() &&;
 
   private:
+    // The eight bytes of area bits from byte start on, as bitsWord gives them.
+    void linkWord(std::uint16_t node, std::size_t start, std::uint64_t word);
     void sortPending();
 
     AreaLinks links_;
