@@ -67,6 +67,7 @@ LoadResult readConfiguration(const std::string& name, platform::File& file,
         reader.expectMainFileSize(*size);
     }
     reader.onUnknownKeyword(options.onUnknownKeyword);
+    reader.rememberStatements(options.statementIndex);
     reader.readConfigFile(name, file, *config);
     // Part of a file is no configuration, whatever the part holds.
     if (reader.readFailed()) {

@@ -16,6 +16,8 @@
 
 namespace lantern {
 
+struct StatementIndex;
+
 namespace platform {
 class File;
 class FileSystem;
@@ -35,6 +37,9 @@ struct LoadOptions {
     // Called when no configuration file was found, with the candidates that were tried, after
     // the message and before the program ends.
     std::function<void(const std::vector<std::string>& tried)> onNoConfigFile;
+    // When given, receives where every statement stands (for edits); loads that need no such
+    // index do not pay for one.
+    StatementIndex* statementIndex = nullptr;
 };
 
 enum class LoadStatus {

@@ -11,6 +11,7 @@
 #include "config/load.h"
 #include "config/load_lookups.h"
 #include "config/scanner.h"
+#include "config/statement_index.h"
 #include "platform/file_system.h"
 
 namespace lantern {
@@ -32,6 +33,8 @@ class ConfigReader {
     int processConfigLine(std::string_view line, Config& config);
 
     void onUnknownKeyword(UnknownKeywordHandler handler) { unknownKeyword_ = std::move(handler); }
+    // Records every statement read from now on into index, when it is not null.
+    void rememberStatements(StatementIndex* index) { statementIndex_ = index; }
 
     std::FILE* messages() const { return messages_; }
     platform::FileSystem& fileSystem() const { return fileSystem_; }
@@ -79,6 +82,7 @@ class ConfigReader {
     int fileDepth_ = 0;
     LoadLookups lookups_;
     std::uint64_t mainFileSize_ = 0;
+    StatementIndex* statementIndex_ = nullptr;
 };
 
 // One statement being handled: the line's scanner, positioned after the keyword, with the

@@ -160,6 +160,7 @@ const char* modeText(OpenMode mode) {
         case OpenMode::append:
             return "ab";
         case OpenMode::createNew:
+        case OpenMode::createNewPrivate:
             return "wbx";
     }
     return "rb";
@@ -201,6 +202,30 @@ std::unique_ptr<File> openRegular(const std::string& path) {
     return std::make_unique<HostFile>(stream);
 }
 
+std::unique_ptr<File> createPrivate(const std::string& path) {
+    Descriptor descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!descriptor.valid()) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(descriptor.get(), "wb");
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    descriptor.release();
+    return std::make_unique<HostFile>(stream);
+}
+
+// The owner and group of the file status describes, given to the file at path; false when they
+// could not both be given.
+bool keepOwnership(const struct stat& status, const std::string& path) {
+    struct stat current {};
+    if (::stat(path.c_str(), &current) != 0) {
+        return false;
+    }
+    return (current.st_uid == status.st_uid && current.st_gid == status.st_gid) ||
+           ::chown(path.c_str(), status.st_uid, status.st_gid) == 0;
+}
+
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -215,6 +240,9 @@ class HostFileSystem final : public FileSystem {
         }
         if (mode == OpenMode::readRegular || mode == OpenMode::readRegularOrPipe) {
             return openRegular(host);
+        }
+        if (mode == OpenMode::createNewPrivate) {
+            return createPrivate(host);
         }
         return openStream(host, mode);
     }
@@ -312,8 +340,13 @@ class HostFileSystem final : public FileSystem {
 
     bool copyMode(std::string_view from, std::string_view to) override {
         struct stat status {};
-        return ::stat(hostPath(from).c_str(), &status) == 0 &&
-               ::chmod(hostPath(to).c_str(), status.st_mode & 07777) == 0;
+        if (::stat(hostPath(from).c_str(), &status) != 0) {
+            return false;
+        }
+        const std::string target = hostPath(to);
+        // The owner first: a change of owner clears the set-id bits that the mode then gives.
+        const mode_t kept = keepOwnership(status, target) ? 07777 : 0700;
+        return ::chmod(target.c_str(), status.st_mode & kept) == 0;
     }
 
   private:

@@ -17,6 +17,7 @@ enum class OpenMode {
     write,              // created, or emptied when it exists
     append,             // created when missing; every write goes to the end
     createNew,          // created for writing; fails when the name exists
+    createNewPrivate,   // the same, readable and writable by its owner alone from the start
 };
 
 // What a name stands for on disk. A symbolic link is never followed.
@@ -70,7 +71,9 @@ class FileSystem {
     // The name a symbolic link leads to in the end, through every link of a chain; the name
     // itself when it is no link; nothing when the chain cannot be followed (a loop).
     virtual std::optional<std::string> linkTarget(std::string_view path) = 0;
-    // Gives the file to the permission bits of the file from.
+    // Gives the file to the permission bits, owner and group of the file from. Where the owner
+    // and group cannot be kept, only the owner's permission bits are given, so that no other
+    // user gains a way in.
     virtual bool copyMode(std::string_view from, std::string_view to) = 0;
 };
 

@@ -32,9 +32,13 @@ std::unique_ptr<ReplacedFile> ReplacedFile::open(FileSystem& fileSystem, std::st
         return std::make_unique<ReplacedFile>(fileSystem, std::move(direct), std::string(path),
                                               std::nullopt);
     }
+    // A file that is replaced may hold secrets: until it takes that file's mode, the new one is
+    // its owner's alone.
+    const OpenMode temporaryMode =
+        kind == FileKind::regular ? OpenMode::createNewPrivate : OpenMode::createNew;
     for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
         std::string temporary = temporaryName(*target, attempt);
-        std::unique_ptr<File> file = fileSystem.open(temporary, OpenMode::createNew);
+        std::unique_ptr<File> file = fileSystem.open(temporary, temporaryMode);
         if (file) {
             return std::make_unique<ReplacedFile>(fileSystem, std::move(file), *target,
                                                   std::move(temporary));
