@@ -5,7 +5,7 @@
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 
 # bash-completion loads a completion by the name of the command being completed.
-foreach(tool lanterncheck histsweep lantern2squish lantern2golded fe2lantern scribble)
+foreach(tool lanterncheck lanternedit histsweep lantern2squish lantern2golded fe2lantern scribble)
     install(FILES ${PROJECT_SOURCE_DIR}/completion/lantern.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool})
 endforeach()
@@ -27,6 +27,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "lanterncheck, histsweep, lantern2squish, lantern2golded, fe2lantern and scribble, built
+    "lanterncheck, lanternedit, histsweep, lantern2squish, lantern2golded, fe2lantern and scribble, built
 around one plain-text configuration file that describes the node completely.")
 include(CPack)

@@ -29,6 +29,29 @@ _lantern_lanterncheck() {
     _lantern_files "$cur"
 }
 
+_lantern_lanternedit() {
+    local cur=${COMP_WORDS[COMP_CWORD]} previous=${COMP_WORDS[COMP_CWORD-1]} word
+    local operations="add-area remove-area link unlink add-link remove-link set unset"
+    if [[ $previous == --config ]]; then
+        _lantern_files "$cur"
+        return
+    fi
+    # After the operation come its own words, which may begin with "-".
+    for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+        if [[ " $operations " == *" $word "* ]]; then
+            [[ $word == add-area && $cur == --* ]] && COMPREPLY=($(compgen -W "--from" -- "$cur"))
+            return
+        fi
+    done
+    if [[ $cur == -* ]]; then
+        local options="--config --dry-run"
+        [[ $COMP_CWORD -eq 1 ]] && options+=" --help --version"
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        return
+    fi
+    COMPREPLY=($(compgen -W "$operations" -- "$cur"))
+}
+
 _lantern_no_arguments() {
     _lantern_standard_options "" "${COMP_WORDS[COMP_CWORD]}" || COMPREPLY=()
 }
@@ -50,6 +73,7 @@ _fe2lantern() {
 }
 
 complete -F _lantern_lanterncheck lanterncheck
+complete -F _lantern_lanternedit lanternedit
 complete -F _lantern_no_arguments histsweep scribble
 complete -F _lantern_generator lantern2squish
 complete -F _lantern2golded lantern2golded
