@@ -707,14 +707,18 @@ EditResult editConfiguration(const std::optional<std::string>& path, const Edit&
         path ? path : findConfigFile("LANTERN", "config", fileSystem);
     if (!located) {
         std::fprintf(options.messages, "Could not find Config-file\n");
-        return failure(EditStatus::notLoaded, {});
+        EditResult result = failure(EditStatus::notLoaded, {});
+        result.located = false;
+        return result;
     }
     platform::SnapshotFileSystem snapshot(fileSystem);
     StatementIndex index;
     LoadOutcome before = load(*located, snapshot, &index);
     if (before.result.status != LoadStatus::loaded) {
         std::fputs(before.messages.c_str(), options.messages);
-        return failure(EditStatus::notLoaded, {});
+        EditResult result = failure(EditStatus::notLoaded, {});
+        result.load = before.result.status;
+        return result;
     }
     Planner planner(*before.result.config, index, snapshot);
     Plan plan = std::visit([&](const auto& operation) { return planner.plan(operation); }, edit);

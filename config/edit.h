@@ -12,6 +12,9 @@
 #include <variant>
 #include <vector>
 
+#include "lantern/export.h"
+#include "load.h"  // relative, like every installed header
+
 namespace lantern {
 
 namespace platform {
@@ -95,11 +98,14 @@ struct EditResult {
     std::vector<std::string> reports;
     // The change as a unified diff (labels a/FILE and b/FILE), given for a dry run.
     std::string diff;
+    // Why the configuration did not load, with notLoaded: none was found, or the load's status.
+    bool located = true;
+    LoadStatus load = LoadStatus::loaded;
 };
 
 // Applies edit to the configuration whose main file is path (as the configuration names
 // files), or to the one the tools locate when path is empty.
-EditResult editConfiguration(const std::optional<std::string>& path, const Edit& edit,
-                             const EditOptions& options);
+LANTERN_EXPORT EditResult editConfiguration(const std::optional<std::string>& path,
+                                            const Edit& edit, const EditOptions& options);
 
 }  // namespace lantern
