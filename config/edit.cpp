@@ -217,8 +217,16 @@ class Planner {
         const std::string_view text = bytesOf(at.file).substr(at.offset, at.length);
         return {position, text, partsOf(text)};
     }
-    std::string_view keywordAt(std::size_t position) const {
-        return firstWord(found(position).parts.body);
+    // The first two words of a statement, read without the rest of its line: a hub's area
+    // lines are long, and many edits look at every statement.
+    std::string_view keywordAt(std::size_t position) const { return leadingWords(position)[0]; }
+    std::array<std::string_view, 2> leadingWords(std::size_t position) const {
+        const StatementSpan& at = span(position);
+        std::string_view text = bytesOf(at.file).substr(at.offset, at.length);
+        text.remove_prefix(std::min(text.find_first_not_of(" \t\xFE"), text.size()));
+        Scanner words(text);
+        const std::string_view keyword = words.nextWord().value_or(std::string_view());
+        return {keyword, words.nextWord().value_or(std::string_view())};
     }
     std::string where(std::uint32_t file, std::uint64_t line) const {
         return index_.files[file] + ':' + std::to_string(line) + ": ";
@@ -334,10 +342,8 @@ Splice Planner::inserting(std::uint32_t file, std::optional<std::size_t> after,
 
 std::optional<std::size_t> Planner::findArea(std::string_view name) const {
     for (std::size_t i = 0; i < index_.statements.size(); ++i) {
-        const Found line = found(i);
-        const std::vector<Word> words = wordsOf(line.parts.body);
-        if (words.size() >= 2 && isOneOf(words[0].text, areaKeywords) &&
-            equalsIgnoringCase(words[1].text, name)) {
+        const auto [keyword, areaName] = leadingWords(i);
+        if (isOneOf(keyword, areaKeywords) && equalsIgnoringCase(areaName, name)) {
             return i;
         }
     }
@@ -546,10 +552,9 @@ Plan Planner::plan(const RemoveLink& edit) {
     }
     Plan plan{false, span(*first).file, {}, {}};
     for (std::size_t i = 0; i < index_.statements.size(); ++i) {
-        const std::vector<Word> words = wordsOf(found(i).parts.body);
-        if (words.size() >= 2 && isOneOf(words[0].text, areaKeywords) &&
-            !linksOfArea(i, *link).empty()) {
-            plan.reports.push_back(where(i) + "area " + std::string(words[1].text) +
+        const auto [keyword, areaName] = leadingWords(i);
+        if (isOneOf(keyword, areaKeywords) && !linksOfArea(i, *link).empty()) {
+            plan.reports.push_back(where(i) + "area " + std::string(areaName) +
                                    " still lists link " + edit.address);
         }
     }
@@ -656,12 +661,6 @@ EditResult failure(EditStatus status, std::vector<std::string> reports) {
     return {status, std::move(reports), {}};
 }
 
-bool unchangedOnDisk(platform::FileSystem& fileSystem, const std::string& name,
-                     std::string_view read) {
-    const std::optional<platform::WholeFile> now = readWholeFile(fileSystem, name);
-    return now && !now->readFailed && now->bytes == read;
-}
-
 // Replaces the file with text under its lock, unless it is no longer what was read.
 EditResult writeUnderLock(platform::FileSystem& fileSystem, const std::string& name,
                           std::string_view read, const std::string& text,
@@ -676,19 +675,17 @@ EditResult writeUnderLock(platform::FileSystem& fileSystem, const std::string& n
         return failure(EditStatus::notWritten,
                        {lockName + " is held by process " + std::to_string(lock.holder)});
     }
-    const std::string changed = name + " changed since it was read; nothing was written";
-    if (!unchangedOnDisk(fileSystem, name, read)) {
-        return failure(EditStatus::notWritten, {changed});
-    }
     const std::unique_ptr<platform::ReplacedFile> output =
         platform::ReplacedFile::open(fileSystem, name);
     if (!output || !output->file().write(text)) {
         return failure(EditStatus::notWritten,
                        {"could not write " + name + ": " + platform::lastErrorText()});
     }
-    // Another program may have written meanwhile, without the lock.
-    if (!unchangedOnDisk(fileSystem, name, read)) {
-        return failure(EditStatus::notWritten, {changed});
+    // Another program may have written since the file was read, and one that takes no lock
+    // even while it was written.
+    if (!platform::fileHolds(fileSystem, name, read)) {
+        return failure(EditStatus::notWritten,
+                       {name + " changed since it was read; nothing was written"});
     }
     if (!output->commit()) {
         return failure(EditStatus::notWritten,
@@ -722,16 +719,18 @@ EditResult editConfiguration(const std::optional<std::string>& path, const Edit&
     }
     Planner planner(*before.result.config, index, snapshot);
     Plan plan = std::visit([&](const auto& operation) { return planner.plan(operation); }, edit);
+    // The record has served; the check below builds another.
+    before.result.config.reset();
     if (plan.refused) {
         return failure(EditStatus::refused, std::move(plan.reports));
     }
     const std::string name = index.files[plan.file];
-    const std::string read = *snapshot.bytesOf(name);
-    std::string text = spliced(read, plan.splices);
-    if (text == read) {
+    std::string text = spliced(*snapshot.bytesOf(name), plan.splices);
+    if (text == *snapshot.bytesOf(name)) {
         return {EditStatus::done, std::move(plan.reports), {}};
     }
-    snapshot.putText(name, text);
+    const std::string read = snapshot.putText(name, std::move(text));
+    const std::string& edited = *snapshot.bytesOf(name);
     const LoadOutcome after = load(*located, snapshot, nullptr);
     if (after.result.status != LoadStatus::loaded) {
         std::fputs(after.messages.c_str(), options.messages);
@@ -742,7 +741,7 @@ EditResult editConfiguration(const std::optional<std::string>& path, const Edit&
         return {EditStatus::done, std::move(plan.reports),
                 unifiedDiff(name, read, plan.splices, shownLine)};
     }
-    EditResult written = writeUnderLock(fileSystem, name, read, text, options);
+    EditResult written = writeUnderLock(fileSystem, name, read, edited, options);
     if (written.status == EditStatus::done) {
         written.reports = std::move(plan.reports);
     }

@@ -61,21 +61,40 @@ std::optional<WholeFile> readWholeFile(FileSystem& fileSystem, std::string_view 
         return std::nullopt;
     }
     WholeFile whole;
-    if (const std::optional<std::uint64_t> size = fileSystem.fileSize(path)) {
-        whole.bytes.reserve(static_cast<std::size_t>(*size));
-    }
+    // The size the file has is read in one piece; what it may have grown by since, in more.
+    const std::size_t expected = static_cast<std::size_t>(fileSystem.fileSize(path).value_or(0));
     constexpr std::size_t pieceSize = 1 << 16;
-    for (;;) {
+    for (std::size_t piece = std::max(expected + 1, pieceSize);;) {
         const std::size_t had = whole.bytes.size();
-        whole.bytes.resize(had + pieceSize);
-        const std::size_t count = file->read(whole.bytes.data() + had, pieceSize);
+        whole.bytes.resize(had + piece);
+        const std::size_t count = file->read(whole.bytes.data() + had, piece);
         whole.bytes.resize(had + count);
         if (count == 0) {
             break;
         }
+        piece = pieceSize;
     }
     whole.readFailed = file->readFailed();
     return whole;
+}
+
+bool fileHolds(FileSystem& fileSystem, std::string_view path, std::string_view bytes) {
+    const std::unique_ptr<File> file = fileSystem.open(path, OpenMode::readRegular);
+    if (!file) {
+        return false;
+    }
+    std::string piece(std::size_t{1} << 16, '\0');
+    std::size_t compared = 0;
+    for (;;) {
+        const std::size_t count = file->read(piece.data(), piece.size());
+        if (count == 0) {
+            return !file->readFailed() && compared == bytes.size();
+        }
+        if (bytes.substr(compared, count) != std::string_view(piece).substr(0, count)) {
+            return false;
+        }
+        compared += count;
+    }
 }
 
 const std::string* SnapshotFileSystem::bytesOf(std::string_view path) const {
@@ -83,8 +102,11 @@ const std::string* SnapshotFileSystem::bytesOf(std::string_view path) const {
     return found == files_.end() ? nullptr : &found->second.bytes;
 }
 
-void SnapshotFileSystem::putText(std::string_view path, std::string text) {
-    files_.insert_or_assign(std::string(path), WholeFile{std::move(text), false});
+std::string SnapshotFileSystem::putText(std::string_view path, std::string text) {
+    WholeFile& served = files_[std::string(path)];
+    served.readFailed = false;
+    std::swap(served.bytes, text);
+    return text;
 }
 
 std::unique_ptr<File> SnapshotFileSystem::open(std::string_view path, OpenMode mode) {

@@ -19,6 +19,9 @@ struct WholeFile {
 std::optional<WholeFile> readWholeFile(FileSystem& fileSystem, std::string_view path,
                                        OpenMode mode = OpenMode::readRegular);
 
+// True when the regular file at path holds exactly bytes, read piece by piece.
+bool fileHolds(FileSystem& fileSystem, std::string_view path, std::string_view bytes);
+
 // A file system that reads each file once, whole, at its first opening for reading, and serves
 // every later reading from those bytes: what a load through it read is exactly what bytesOf()
 // gives afterwards. A text put in place of a file is served instead of it; nothing is written.
@@ -29,8 +32,9 @@ class SnapshotFileSystem final : public FileSystem {
 
     // The bytes that were read of the file, as it was named; null when it was not read.
     const std::string* bytesOf(std::string_view path) const;
-    // Serves text for the file from now on, in place of what the disk holds.
-    void putText(std::string_view path, std::string text);
+    // Serves text for the file from now on, in place of what the disk holds; returns the bytes
+    // that were served before.
+    std::string putText(std::string_view path, std::string text);
 
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override;
     bool remove(std::string_view path) override { return base_.remove(path); }
