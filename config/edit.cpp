@@ -298,22 +298,9 @@ Splice Planner::replacing(std::size_t position, std::string_view body) const {
                 std::string(lineEnd)};
 }
 
-// A last line without a line end goes with the line end before it, so that the file still ends
-// without one.
 Splice Planner::removing(std::size_t position) const {
     const StatementSpan& at = span(position);
-    const std::string_view lineEnd = lineEndAfter(position);
-    if (!lineEnd.empty() || at.offset == 0) {
-        return {at.offset, at.length + lineEnd.size(), {}};
-    }
-    const std::string_view bytes = bytesOf(at.file);
-    const std::size_t previousEnd =
-        at.offset - 1 - (at.offset >= 2 && bytes[at.offset - 2] == '\r');
-    const std::size_t previousStart = bytes.rfind('\n', previousEnd == 0 ? 0 : previousEnd - 1);
-    const std::size_t start =
-        previousEnd == 0 || previousStart == std::string_view::npos ? 0 : previousStart + 1;
-    return {start, at.offset + at.length - start,
-            std::string(bytes.substr(start, previousEnd - start))};
+    return {at.offset, at.length + lineEndAfter(position).size(), {}};
 }
 
 Splice Planner::inserting(std::uint32_t file, std::optional<std::size_t> after,
@@ -725,6 +712,7 @@ EditResult editConfiguration(const std::optional<std::string>& path, const Edit&
         return failure(EditStatus::refused, std::move(plan.reports));
     }
     const std::string name = index.files[plan.file];
+    plan.splices = settled(*snapshot.bytesOf(name), std::move(plan.splices));
     std::string text = spliced(*snapshot.bytesOf(name), plan.splices);
     if (text == *snapshot.bytesOf(name)) {
         return {EditStatus::done, std::move(plan.reports), {}};

@@ -49,6 +49,36 @@ void appendLine(std::string& diff, char sign, std::string_view line, const Shown
 
 }  // namespace
 
+std::vector<Splice> settled(std::string_view text, std::vector<Splice> splices) {
+    std::sort(splices.begin(), splices.end(),
+              [](const Splice& a, const Splice& b) { return a.offset < b.offset; });
+    std::vector<Splice> joined;
+    for (Splice& splice : splices) {
+        if (!joined.empty() && splice.offset <= joined.back().offset + joined.back().length) {
+            joined.back().length = splice.offset + splice.length - joined.back().offset;
+            joined.back().text += splice.text;
+        } else {
+            joined.push_back(std::move(splice));
+        }
+    }
+    if (joined.empty() || text.empty() || text.back() == '\n') {
+        return joined;
+    }
+    Splice& last = joined.back();
+    if (last.offset == 0 || last.offset + last.length != text.size() || !last.text.empty()) {
+        return joined;
+    }
+    // The line before: from after the line end before it, up to its own line end.
+    const std::string_view before = text.substr(0, last.offset);
+    const std::size_t lineEnd = before.size() - (before.ends_with("\r\n") ? 2 : 1);
+    const std::size_t feed = before.rfind('\n', lineEnd == 0 ? 0 : lineEnd - 1);
+    const std::size_t start = lineEnd == 0 || feed == std::string_view::npos ? 0 : feed + 1;
+    last.length += last.offset - start;
+    last.text = std::string(text.substr(start, lineEnd - start));
+    last.offset = start;
+    return joined;
+}
+
 std::string spliced(std::string_view text, const std::vector<Splice>& splices) {
     std::string result;
     result.reserve(text.size() + 256);

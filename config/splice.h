@@ -17,6 +17,11 @@ struct Splice {
     std::string text;
 };
 
+// The splices in order, those that touch made one; and when they remove the last lines of a text
+// that ends without a line end, the line before them gives up its line end, so that the text
+// still ends without one.
+std::vector<Splice> settled(std::string_view text, std::vector<Splice> splices);
+
 // The text with the splices, which are in order and do not overlap, made.
 std::string spliced(std::string_view text, const std::vector<Splice>& splices);
 
