@@ -663,7 +663,7 @@ EditResult writeUnderLock(platform::FileSystem& fileSystem, const std::string& n
                        {lockName + " is held by process " + std::to_string(lock.holder)});
     }
     const std::unique_ptr<platform::ReplacedFile> output =
-        platform::ReplacedFile::open(fileSystem, name);
+        platform::ReplacedFile::open(fileSystem, name, platform::NewFileMode::ownerOnly);
     if (!output || !output->file().write(text)) {
         return failure(EditStatus::notWritten,
                        {"could not write " + name + ": " + platform::lastErrorText()});

@@ -202,19 +202,6 @@ std::unique_ptr<File> openRegular(const std::string& path) {
     return std::make_unique<HostFile>(stream);
 }
 
-std::unique_ptr<File> createPrivate(const std::string& path) {
-    Descriptor descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (!descriptor.valid()) {
-        return nullptr;
-    }
-    std::FILE* stream = ::fdopen(descriptor.get(), "wb");
-    if (stream == nullptr) {
-        return nullptr;
-    }
-    descriptor.release();
-    return std::make_unique<HostFile>(stream);
-}
-
 // The owner and group of the file status describes, given to the file at path; false when they
 // could not both be given.
 bool keepOwnership(const struct stat& status, const std::string& path) {
@@ -231,18 +218,32 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Created with its final mode, so that no other user can open it in between.
+std::unique_ptr<File> createPrivate(const std::string& path) {
+    Descriptor descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!descriptor.valid()) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(descriptor.get(), "wb");
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    descriptor.release();
+    return std::make_unique<HostFile>(stream);
+}
+
 class HostFileSystem final : public FileSystem {
   public:
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override {
         const std::string host = hostPath(path);
+        if (mode == OpenMode::createNewPrivate) {
+            return createPrivate(host);
+        }
         if (mode == OpenMode::readRegularOrPipe && isPipe(host)) {
             return openStream(host, mode);
         }
         if (mode == OpenMode::readRegular || mode == OpenMode::readRegularOrPipe) {
             return openRegular(host);
-        }
-        if (mode == OpenMode::createNewPrivate) {
-            return createPrivate(host);
         }
         return openStream(host, mode);
     }
@@ -367,6 +368,14 @@ std::unique_ptr<File> standardInput() {
 
 unsigned long processId() {
     return static_cast<unsigned long>(::getpid());
+}
+
+std::optional<unsigned> regularFileMode(std::string_view path) {
+    struct stat status {};
+    if (::stat(hostPath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return status.st_mode & 07777;
 }
 
 std::string lastErrorText() {
