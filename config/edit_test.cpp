@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -386,8 +387,13 @@ TEST_F(EditTest, ALiveLockRefusesTheEdit) {
 
 TEST_F(EditTest, AStaleLockIsTakenOver) {
     write(node);
-    // No process has the id 0 in a lock file: the file names none, and no one holds its flock.
-    std::ofstream(dir_.path() + "config.lock") << "";
+    // The id of a process that has ended.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    std::ofstream(dir_.path() + "config.lock") << child << "\n";
     EXPECT_EQ(edit(SetStatement{"sysop", "John"}).status, EditStatus::done);
     EXPECT_FALSE(std::filesystem::exists(dir_.path() + "config.lock"));
 }
