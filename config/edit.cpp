@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <type_traits>
 
 #include "common/text.h"
 #include "config/areas.h"
@@ -616,6 +617,82 @@ Plan Planner::plan(const UnsetStatement& edit) {
     return plan;
 }
 
+// The texts of an edit that must be one word each, and those that may hold blanks.
+struct EditTexts {
+    std::vector<const std::string*> words;
+    std::vector<const std::string*> texts;
+};
+
+void addOptional(std::vector<const std::string*>& to, const std::optional<std::string>& text) {
+    if (text) {
+        to.push_back(&*text);
+    }
+}
+
+EditTexts textsOf(const Edit& edit) {
+    EditTexts texts;
+    auto words = [&](std::initializer_list<const std::string*> list) {
+        texts.words.insert(texts.words.end(), list);
+    };
+    auto all = [](std::vector<const std::string*>& to, const std::vector<std::string>& list) {
+        for (const std::string& text : list) {
+            to.push_back(&text);
+        }
+    };
+    std::visit(
+        [&](const auto& operation) {
+            using Operation = std::decay_t<decltype(operation)>;
+            if constexpr (std::is_same_v<Operation, AddArea>) {
+                words({&operation.name, &operation.path});
+                addOptional(texts.words, operation.from);
+                all(texts.texts, operation.words);
+            } else if constexpr (std::is_same_v<Operation, RemoveArea>) {
+                words({&operation.name});
+            } else if constexpr (std::is_same_v<Operation, LinkArea>) {
+                words({&operation.area});
+                for (const AreaLinkWords& link : operation.links) {
+                    words({&link.address});
+                    all(texts.words, link.flags);
+                }
+            } else if constexpr (std::is_same_v<Operation, UnlinkArea>) {
+                words({&operation.area});
+                all(texts.words, operation.addresses);
+            } else if constexpr (std::is_same_v<Operation, AddLink>) {
+                words({&operation.aka, &operation.password});
+                addOptional(texts.words, operation.ourAka);
+                texts.texts.push_back(&operation.name);
+                all(texts.texts, operation.statements);
+            } else if constexpr (std::is_same_v<Operation, RemoveLink>) {
+                words({&operation.address});
+            } else if constexpr (std::is_same_v<Operation, SetStatement>) {
+                words({&operation.keyword});
+                texts.texts.push_back(&operation.value);
+            } else {
+                words({&operation.keyword});
+            }
+        },
+        edit);
+    return texts;
+}
+
+// Why the edit's texts cannot go into lines as they are: a line end or a NUL would make other
+// statements of them, and a blank in a name another word. Nothing when they can.
+std::optional<std::string> malformedText(const Edit& edit) {
+    const EditTexts texts = textsOf(edit);
+    for (const std::string* word : texts.words) {
+        if (word->empty() ||
+            word->find_first_of(std::string_view(" \t\r\n\0", 5)) != std::string::npos) {
+            return "\"" + *word + "\" is not one word";
+        }
+    }
+    for (const std::string* text : texts.texts) {
+        if (text->find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
+            return "a text of the edit holds a line end";
+        }
+    }
+    return std::nullopt;
+}
+
 // A password is never shown: its line keeps the keyword, and a mask stands for the rest.
 std::string shownLine(std::string_view line) {
     const LineParts parts = partsOf(line);
@@ -685,6 +762,9 @@ EditResult writeUnderLock(platform::FileSystem& fileSystem, const std::string& n
 
 EditResult editConfiguration(const std::optional<std::string>& path, const Edit& edit,
                              const EditOptions& options) {
+    if (std::optional<std::string> malformed = malformedText(edit)) {
+        return failure(EditStatus::refused, {std::move(*malformed)});
+    }
     platform::FileSystem& fileSystem =
         options.fileSystem ? *options.fileSystem : platform::hostFileSystem();
     const std::optional<std::string> located =
