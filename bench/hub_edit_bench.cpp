@@ -47,42 +47,45 @@ const std::string& editedHub() {
     return path;
 }
 
-// The fastest of a few loads, in seconds.
-double loadSeconds(const std::string& path, std::FILE* discard) {
-    lantern::LoadOptions options;
-    options.messages = discard;
-    double fastest = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        const Clock::time_point start = Clock::now();
-        const lantern::LoadResult result = lantern::readConfiguration(path, options);
-        benchmark::DoNotOptimize(result.config.get());
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return fastest;
+double secondsOf(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Runs the edit and the one that undoes it in turn, one of them an iteration.
+// Runs the edit and the one that undoes it in turn, one of them an iteration, each after a load
+// of the same file: the fastest of each, side by side on a machine whose load changes, give the
+// ratio.
 void runEdits(benchmark::State& state, const lantern::Edit& edit, const lantern::Edit& undo) {
     const std::string& path = editedHub();
     std::FILE* discard = std::fopen("/dev/null", "w");
-    const double load = loadSeconds(path, discard);
+    lantern::LoadOptions loadOptions;
+    loadOptions.messages = discard;
     lantern::EditOptions options;
     options.messages = discard;
     bool forth = true;
-    double fastest = 1e9;
+    double fastestLoad = 1e9;
+    double fastestEdit = 1e9;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
+        state.PauseTiming();
+        Clock::time_point start = Clock::now();
+        {
+            const lantern::LoadResult loaded = lantern::readConfiguration(path, loadOptions);
+            benchmark::DoNotOptimize(loaded.config.get());
+        }
+        fastestLoad = std::min(fastestLoad, secondsOf(start));
+        state.ResumeTiming();
+        start = Clock::now();
         const lantern::EditResult result =
             lantern::editConfiguration(path, forth ? edit : undo, options);
-        fastest = std::min(fastest, std::chrono::duration<double>(Clock::now() - start).count());
+        fastestEdit = std::min(fastestEdit, secondsOf(start));
         if (result.status != lantern::EditStatus::done) {
             state.SkipWithError("the edit was not made");
             break;
         }
         forth = !forth;
     }
-    state.counters["load_ms"] = load * 1000;
-    state.counters["load_ratio"] = fastest / load;
+    state.counters["load_ms"] = fastestLoad * 1000;
+    state.counters["edit_ms"] = fastestEdit * 1000;
+    state.counters["load_ratio"] = fastestEdit / fastestLoad;
     std::fclose(discard);
 }
 
@@ -90,18 +93,18 @@ void linkArea(benchmark::State& state) {
     runEdits(state, lantern::LinkArea{"fido.hub.area25000", {{"2:5049/199", {}}}},
              lantern::UnlinkArea{"fido.hub.area25000", {"2:5049/199"}});
 }
-BENCHMARK(linkArea)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(linkArea)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void addArea(benchmark::State& state) {
     runEdits(state, lantern::AddArea{"fido.hub.new", "passthrough", {}, std::string("2:5000/100")},
              lantern::RemoveArea{"fido.hub.new"});
 }
-BENCHMARK(addArea)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(addArea)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void setSysop(benchmark::State& state) {
     runEdits(state, lantern::SetStatement{"sysop", "Jane Doe"},
              lantern::SetStatement{"sysop", "John Smith"});
 }
-BENCHMARK(setSysop)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(setSysop)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
