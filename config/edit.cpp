@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <span>
 #include <type_traits>
 
 #include "common/text.h"
@@ -23,59 +24,58 @@ namespace lantern {
 namespace {
 
 // The statements that belong to the link defined before them.
-constexpr auto linkKeywords = std::to_array<std::string_view>({"password",
-                                                               "aka",
-                                                               "ouraka",
-                                                               "autoareacreate",
-                                                               "autofilecreate",
-                                                               "forwardrequests",
-                                                               "frequestfromuplink",
-                                                               "forwardpkts",
-                                                               "allowemptypktpwd",
-                                                               "autoareacreatedefaults",
-                                                               "autofilecreatedefaults",
-                                                               "areafix",
-                                                               "filefix",
-                                                               "pause",
-                                                               "autopause",
-                                                               "remoterobotname",
-                                                               "export",
-                                                               "import",
-                                                               "mandatory",
-                                                               "manual",
-                                                               "optgrp",
-                                                               "level",
-                                                               "arcmailsize",
-                                                               "pktpwd",
-                                                               "ticpwd",
-                                                               "areafixpwd",
-                                                               "filefixpwd",
-                                                               "bbspwd",
-                                                               "sessionpwd",
-                                                               "handle",
-                                                               "email",
-                                                               "echomailflavour",
-                                                               "fileechoflavour",
-                                                               "packer",
-                                                               "forwardrequestfile",
-                                                               "autoareacreatefile",
-                                                               "autofilecreatefile",
-                                                               "accessgrp",
-                                                               "linkgrp"});
+constexpr std::string_view linkKeywords[] = {"password",
+                                             "aka",
+                                             "ouraka",
+                                             "autoareacreate",
+                                             "autofilecreate",
+                                             "forwardrequests",
+                                             "frequestfromuplink",
+                                             "forwardpkts",
+                                             "allowemptypktpwd",
+                                             "autoareacreatedefaults",
+                                             "autofilecreatedefaults",
+                                             "areafix",
+                                             "filefix",
+                                             "pause",
+                                             "autopause",
+                                             "remoterobotname",
+                                             "export",
+                                             "import",
+                                             "mandatory",
+                                             "manual",
+                                             "optgrp",
+                                             "level",
+                                             "arcmailsize",
+                                             "pktpwd",
+                                             "ticpwd",
+                                             "areafixpwd",
+                                             "filefixpwd",
+                                             "bbspwd",
+                                             "sessionpwd",
+                                             "handle",
+                                             "email",
+                                             "echomailflavour",
+                                             "fileechoflavour",
+                                             "packer",
+                                             "forwardrequestfile",
+                                             "autoareacreatefile",
+                                             "autofilecreatefile",
+                                             "accessgrp",
+                                             "linkgrp"};
 
 // The statements of message areas.
-constexpr auto areaKeywords = std::to_array<std::string_view>(
-    {"netmailarea", "netarea", "echoarea", "localarea", "dupearea", "badarea"});
+constexpr std::string_view areaKeywords[] = {"netmailarea", "netarea",  "echoarea",
+                                             "localarea",   "dupearea", "badarea"};
 
 // The area options that take the next word as their argument ("d" takes a quoted text).
-constexpr auto optionsWithArgument =
-    std::to_array<std::string_view>({"b", "p", "$m", "a", "lr", "lw", "dupecheck", "dupesize",
-                                     "dupehistory", "g", "r", "w", "l", "fperm", "fowner"});
+constexpr std::string_view optionsWithArgument[] = {
+    "b",           "p", "$m", "a", "lr", "lw",    "dupecheck", "dupesize",
+    "dupehistory", "g", "r",  "w", "l",  "fperm", "fowner"};
 
-constexpr auto linkFlags = std::to_array<std::string_view>({"r", "w", "mn"});
+constexpr std::string_view linkFlags[] = {"r", "w", "mn"};
 
-template <std::size_t size>
-bool isOneOf(std::string_view word, const std::array<std::string_view, size>& names) {
+bool isOneOf(std::string_view word, std::span<const std::string_view> names) {
     return std::any_of(names.begin(), names.end(),
                        [&](std::string_view name) { return equalsIgnoringCase(word, name); });
 }
@@ -121,10 +121,10 @@ struct Word {
     std::size_t end() const { return start + text.size(); }
 };
 
-std::vector<Word> wordsOf(std::string_view body, std::string_view delimiters = blankAndTab) {
+std::vector<Word> wordsOf(std::string_view body) {
     std::vector<Word> words;
     Scanner scanner(body);
-    while (const std::optional<std::string_view> word = scanner.nextWord(delimiters)) {
+    while (const std::optional<std::string_view> word = scanner.nextWord()) {
         words.push_back({*word, static_cast<std::size_t>(word->data() - body.data())});
     }
     return words;
