@@ -11,6 +11,7 @@
 
 #include "common/text.h"
 #include "config/edit.h"
+#include "config/every_statement_fixture.h"
 #include "config/load.h"
 #include "config/statement_index.h"
 #include "platform/host_path.h"
@@ -37,9 +38,28 @@ struct Sample {
     std::string mainFile;
 };
 
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The configuration that uses every statement, in a folder of its own that stands for c:.
+const fs::path& everyStatementFolder() {
+    static const platform::TemporaryDirectory folder("lantern-every-statement");
+    static const fs::path path = [] {
+        const fs::path fido = fs::path(folder.path()) / "fido";
+        fs::create_directories(fido / "in");
+        writeFile(fido / "tab.chs", "");
+        writeFile(fido / "carbons.cfg", testing::includedStatements);
+        writeFile(fido / "config", testing::everyStatement);
+        return fs::path(folder.path());
+    }();
+    return path;
+}
+
 std::vector<Sample> samples() {
     const fs::path source = LANTERN_SOURCE_DIR;
-    std::vector<Sample> found{{source / "examples", "config"},
+    std::vector<Sample> found{{everyStatementFolder(), "fido/config"},
+                              {source / "examples", "config"},
                               {source / "capi/testdata", "lantern.cfg"},
                               {source / "capi/testdata", "links.cfg"}};
     for (const auto& entry : fs::directory_iterator(source / "fuzz/corpus/config_fuzz")) {
