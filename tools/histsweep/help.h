@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "tools/cli/command_line.h"
 #include "tools/cli/help_text.h"
-#include "tools/cli/standard_options.h"
 
 namespace lantern {
 
@@ -34,5 +34,7 @@ See histsweep(1) and lantern(5).
 inline constexpr cli::ToolHelp histsweepHelp{
     "histsweep",
     cli::joinedText<histsweepUsage, cli::standardOptionsHelp, histsweepEnvironmentAndExit>};
+
+inline constexpr cli::ToolCommandLine histsweepCommandLine{histsweepHelp, "usage: histsweep"};
 
 }  // namespace lantern

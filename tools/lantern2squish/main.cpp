@@ -20,10 +20,13 @@ void printUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return lantern::runGenerator(argc, argv,
-                                 {.help = lantern::lantern2squishHelp,
-                                  .printUsage = printUsage,
-                                  .optionCount = 0,
-                                  .writeLines = lantern::writeSquishAreas,
-                                  .reportWarnings = lantern::reportJamAreas});
+    return lantern::cli::runTool(argc, argv, lantern::lantern2squishCommandLine,
+                                 [](const lantern::cli::Arguments& arguments) {
+                                     return lantern::runGenerator(
+                                         arguments.operands(),
+                                         {.name = lantern::lantern2squishHelp.name,
+                                          .printUsage = printUsage,
+                                          .writeLines = lantern::writeSquishAreas,
+                                          .reportWarnings = lantern::reportJamAreas});
+                                 });
 }

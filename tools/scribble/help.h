@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "tools/cli/command_line.h"
 #include "tools/cli/help_text.h"
-#include "tools/cli/standard_options.h"
 
 namespace lantern {
 
@@ -20,5 +20,7 @@ See scribble(1).
 
 inline constexpr cli::ToolHelp scribbleHelp{
     "scribble", cli::joinedText<scribbleUsage, cli::standardOptionsHelp, scribbleExit>};
+
+inline constexpr cli::ToolCommandLine scribbleCommandLine{scribbleHelp, "usage: scribble"};
 
 }  // namespace lantern
