@@ -148,13 +148,17 @@ const std::string exampleText =
     "CarbonTo Robot\n"
     "CarbonArea OTHER.KIND\n\n";
 
+// The packer that the links use has no pack statement in the output: the one line left to say.
+const std::string packerLine =
+    "fe2lantern: packer ZIP is used by links; add a pack statement for it before loading\n";
+
 TEST(Fe2lantern, WritesTheConvertedConfigurationAndNothingElse) {
     Sandbox sandbox;
     sandbox.write("fastecho.cfg", exampleFixture().build());
     const ToolRun run = sandbox.run("fe2lantern", {"fastecho.cfg", "ignored", "arguments"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, packerLine);
     EXPECT_EQ(sandbox.read("vrk_temp.cfg"), exampleText);
 }
 
@@ -271,7 +275,8 @@ TEST(Fe2lantern, WarnsAboutWhatItLeavesOutAndStillSucceeds) {
               "Warning: area FIDO.ECHO: area number 900 lies beyond the node records; its links "
               "are left out\n"
               "Warning: carbon copy 2: FastEcho kind 9 has no lantern statement; it is written as "
-              "comments\n");
+              "comments\n" +
+                  packerLine);
     const std::string text = sandbox.read("vrk_temp.cfg");
     EXPECT_NE(text.find("Aka 2:5020/1.5\nPassword pt\n"), std::string::npos);
     EXPECT_NE(text.find("# EchomailFlavour left out: FastEcho flavour code 3 has no lantern "
