@@ -5,7 +5,7 @@
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 
 # bash-completion loads a completion by the name of the command being completed.
-foreach(tool lanterncheck histsweep lantern2squish lantern2golded fe2lantern scribble)
+foreach(tool lanterncheck histsweep lantern2squish lantern2golded fe2lantern)
     install(FILES ${PROJECT_SOURCE_DIR}/completion/lantern.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool})
 endforeach()

@@ -9,7 +9,7 @@ namespace lantern {
 
 inline constexpr std::string_view histsweepUsage = R"(Usage: histsweep
 Prunes the duplicate-history files of every echo area whose duplicate checking is on: entries
-older than the area's -dupeHistory days are dropped. Takes no arguments.
+older than the area's -dupeHistory days are dropped. Operands are ignored.
 
 Each purge writes AREA.dup.index.new and AREA.dup.tmp, syncs them and renames them over the
 data file and the index; a purge interrupted earlier is rolled back or completed first, with

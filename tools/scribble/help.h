@@ -9,7 +9,7 @@ namespace lantern {
 
 inline constexpr std::string_view scribbleUsage = R"(Usage: scribble
 Exercises the log library once: appends a block with one entry to scribble.log in the current
-directory and shows the entry. Takes no arguments.
+directory and shows the entry. Operands are ignored.
 
 )";
 
