@@ -1,5 +1,5 @@
 # What an installation holds besides the programs and libraries (the manual pages, the bash
-# completion, the JSON Schema of lanterncheck --json, the licence), and the Debian package
+# and zsh completions, the JSON Schema of lanterncheck --json, the licence), and the Debian package
 # that `cpack -G DEB` makes of everything `cmake --install` installs.
 
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
@@ -9,6 +9,9 @@ foreach(tool lanterncheck histsweep lantern2squish lantern2golded fe2lantern)
     install(FILES ${PROJECT_SOURCE_DIR}/completion/lantern.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool})
 endforeach()
+# zsh loads every function of site-functions; the one file completes every tool.
+install(FILES ${PROJECT_SOURCE_DIR}/completion/_lantern
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions)
 install(FILES ${LANTERNCHECK_SCHEMA}
     DESTINATION ${CMAKE_INSTALL_DATADIR}/lantern)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
