@@ -46,11 +46,19 @@ _histsweep() {
 }
 
 _lantern2squish() {
-    _lantern_complete "" files
+    _lantern_complete "-t -T" files
 }
 
 _lantern2golded() {
     _lantern_complete "-a -A" files
+}
+
+_lantern2binkd() {
+    _lantern_complete "-H" files
+}
+
+_lantern2crashmail() {
+    _lantern_complete "" files
 }
 
 _fe2lantern() {
@@ -65,4 +73,6 @@ complete -F _lanterncheck lanterncheck
 complete -F _histsweep histsweep
 complete -F _lantern2squish lantern2squish
 complete -F _lantern2golded lantern2golded
+complete -F _lantern2binkd lantern2binkd
+complete -F _lantern2crashmail lantern2crashmail
 complete -F _fe2lantern fe2lantern

@@ -161,6 +161,7 @@ const char* modeText(OpenMode mode) {
         case OpenMode::append:
             return "ab";
         case OpenMode::createNew:
+        case OpenMode::createNewPrivate:
             return "wbx";
     }
     return "rb";
@@ -287,10 +288,27 @@ std::unique_ptr<File> openDirect(const std::string& path) {
     return openStream(path, OpenMode::writeDirect);
 }
 
+// Created with its final mode, so that no other user can open it in between.
+std::unique_ptr<File> createPrivate(const std::string& path) {
+    Descriptor descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!descriptor.valid()) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(descriptor.get(), "wb");
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    descriptor.release();
+    return std::make_unique<HostFile>(stream);
+}
+
 class HostFileSystem final : public FileSystem {
   public:
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override {
         const std::string host = hostPath(path);
+        if (mode == OpenMode::createNewPrivate) {
+            return createPrivate(host);
+        }
         if (mode == OpenMode::readRegularOrPipe && isPipe(host)) {
             return openStream(host, mode);
         }
@@ -411,6 +429,14 @@ std::unique_ptr<File> standardInput() {
 
 unsigned long processId() {
     return static_cast<unsigned long>(::getpid());
+}
+
+std::optional<unsigned> regularFileMode(std::string_view path) {
+    struct stat status {};
+    if (::stat(hostPath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return status.st_mode & 07777;
 }
 
 std::string lastErrorText() {

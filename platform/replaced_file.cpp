@@ -31,7 +31,8 @@ bool isReplacedWhole(FileSystem& fileSystem, const std::optional<std::string>& t
 
 }  // namespace
 
-std::unique_ptr<ReplacedFile> ReplacedFile::open(FileSystem& fileSystem, std::string_view path) {
+std::unique_ptr<ReplacedFile> ReplacedFile::open(FileSystem& fileSystem, std::string_view path,
+                                                 NewFileMode newFileMode) {
     const std::optional<std::string> target = fileSystem.linkTarget(path);
     if (!isReplacedWhole(fileSystem, target)) {
         std::unique_ptr<File> direct = fileSystem.open(path, OpenMode::writeDirect);
@@ -43,7 +44,9 @@ std::unique_ptr<ReplacedFile> ReplacedFile::open(FileSystem& fileSystem, std::st
     }
     for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
         std::string temporary = temporaryName(*target, attempt);
-        std::unique_ptr<File> file = fileSystem.open(temporary, OpenMode::createNew);
+        std::unique_ptr<File> file = fileSystem.open(
+            temporary, newFileMode == NewFileMode::ownerOnly ? OpenMode::createNewPrivate
+                                                             : OpenMode::createNew);
         if (file) {
             return std::make_unique<ReplacedFile>(fileSystem, std::move(file), *target,
                                                   std::move(temporary));

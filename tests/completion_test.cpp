@@ -32,6 +32,11 @@ const Completion completions[] = {
     {{"lantern2golded", "-"},
      {"--", "--help", "--version", "-A", "-a"},
      {"--help", "--version", "-A", "-a"}},
+    {{"lantern2squish", "-"},
+     {"--", "--help", "--version", "-T", "-t"},
+     {"--help", "--version", "-T", "-t"}},
+    {{"lantern2binkd", "-"}, {"--", "--help", "--version", "-H"}, {"--help", "--version", "-H"}},
+    {{"lantern2crashmail", "-H", "o"}, {"other.cfg"}, {"other.cfg"}},
     {{"fe2lantern", "-o", ""}, {"my file.cfg", "other.cfg"}, {"my\\ file.cfg", "other.cfg"}},
     {{"fe2lantern", "-o", "x.cfg", "my"}, {"my file.cfg"}, {"my\\ file.cfg"}},
 };

@@ -9,8 +9,9 @@
 namespace lantern::testing {
 namespace {
 
-const std::vector<std::string> tools = {"lanterncheck",   "histsweep",  "lantern2squish",
-                                        "lantern2golded", "fe2lantern", "scribble"};
+const std::vector<std::string> tools = {"lanterncheck",   "histsweep",     "lantern2squish",
+                                        "lantern2golded", "lantern2binkd", "lantern2crashmail",
+                                        "fe2lantern",     "scribble"};
 
 TEST(StandardOptions, HelpIsPrintedAndNothingElseHappens) {
     for (const std::string& tool : tools) {
@@ -71,7 +72,9 @@ struct Misuse {
 const std::map<std::string, std::string> usageLines = {
     {"lanterncheck", "usage: lanterncheck [--json] [--show-secrets] [--strict] [FILE]\n"},
     {"histsweep", "usage: histsweep\n"},
-    {"lantern2squish", "usage: lantern2squish OUTPUT [DEFAULTS]\n"},
+    {"lantern2squish", "usage: lantern2squish [-t] OUTPUT [DEFAULTS]\n"},
+    {"lantern2binkd", "usage: lantern2binkd [-H] OUTPUT [DEFAULTS]\n"},
+    {"lantern2crashmail", "usage: lantern2crashmail OUTPUT [DEFAULTS]\n"},
     {"lantern2golded", "usage: lantern2golded [-a] OUTPUT [DEFAULTS]\n"},
     {"fe2lantern", "usage: fe2lantern [-o OUTPUT|-] FILE\n"},
     {"scribble", "usage: scribble\n"},
@@ -84,6 +87,9 @@ TEST(CommandLine, UnknownOptionsAreUsageErrors) {
         {"lantern2squish", {"out.cfg", "-x"}, "unknown option -x"},
         {"lantern2golded", {"--bogus"}, "unknown option --bogus"},
         {"lantern2golded", {"-a", "-b", "out.cfg"}, "unknown option -b"},
+        {"lantern2squish", {"-t", "-h", "out.cfg"}, "unknown option -h"},
+        {"lantern2binkd", {"-h", "out.cfg"}, "unknown option -h"},
+        {"lantern2crashmail", {"out.cfg", "--bogus"}, "unknown option --bogus"},
         {"histsweep", {"now", "-n"}, "unknown option -n"},
         {"fe2lantern", {"-x", "fastecho.cfg"}, "unknown option -x"},
         {"fe2lantern", {"fastecho.cfg", "-o"}, "option -o needs a value"},

@@ -33,12 +33,26 @@ void explainDirectories(const Generator& generator, const std::string& outputNam
     }
 }
 
+constexpr unsigned readableByOthers = 044;
+
+void reportReadablePasswords(std::string_view tool, const std::string& outputName) {
+    const std::optional<unsigned> mode = platform::regularFileMode(outputName);
+    if (mode && (*mode & readableByOthers) != 0) {
+        std::fprintf(stderr,
+                     "%s: %s holds passwords and can be read by its group or others (mode "
+                     "%04o)\n",
+                     std::string(tool).c_str(), outputName.c_str(), *mode);
+    }
+}
+
 int writeOutput(const Generator& generator, const Config& config, const std::string& outputName,
                 const std::optional<std::string>& defaultsName) {
     // The output may be standard output itself (/dev/stdout): the messages so far go first.
     cli::flushStandardOutput();
-    const StartedOutput started =
-        startOutput(platform::hostFileSystem(), outputName, defaultsName, stdout, stderr);
+    const platform::NewFileMode newFileMode =
+        generator.holdsPasswords ? platform::NewFileMode::ownerOnly : platform::NewFileMode::usual;
+    const StartedOutput started = startOutput(platform::hostFileSystem(), outputName, defaultsName,
+                                              stdout, stderr, newFileMode);
     if (started.failed()) {
         explainDirectories(generator, outputName, defaultsName);
         return writeFailedStatus;
@@ -48,6 +62,9 @@ int writeOutput(const Generator& generator, const Config& config, const std::str
         return writeFailedStatus;
     }
     generator.reportWarnings(config, stderr);
+    if (generator.holdsPasswords) {
+        reportReadablePasswords(generator.name, outputName);
+    }
     return 0;
 }
 
