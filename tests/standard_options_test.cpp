@@ -158,6 +158,21 @@ TEST(CommandLine, AFailedWriteToStandardOutputFails) {
     const ToolRun silent = sandbox.runShell(toolPath("lanterncheck") + " >/dev/full 2>&1",
                                             {{"LANTERN", sandbox.path("config")}});
     EXPECT_EQ(silent.status, 1);
+
+    // A faulty configuration ends the tools inside the loader, which flushes the messages
+    // itself: the failure is still reported, if without its reason.
+    sandbox.write("faulty", "name\n");
+    const struct {
+        std::string tool;
+        std::string arguments;
+    } faultyCases[] = {{"lanterncheck", "faulty"}, {"lantern2squish", "out.cfg"}};
+    for (const auto& c : faultyCases) {
+        const ToolRun faulty =
+            sandbox.runShell(toolPath(c.tool) + " " + c.arguments + " >/dev/full",
+                             {{"LANTERN", sandbox.path("faulty")}});
+        EXPECT_EQ(faulty.status, 1) << c.tool;
+        EXPECT_EQ(faulty.err, c.tool + ": write error: an earlier write failed\n");
+    }
 }
 
 }  // namespace
