@@ -68,6 +68,8 @@ LoadResult readConfiguration(const std::string& name, platform::File& file,
     }
     reader.onUnknownKeyword(options.onUnknownKeyword);
     reader.rememberStatements(options.statementIndex);
+    reader.onFaultyIncludedLine(options.onFaultyIncludedLine);
+    reader.onAddressText(options.onAddressText);
     reader.readConfigFile(name, file, *config);
     // Part of a file is no configuration, whatever the part holds.
     if (reader.readFailed()) {

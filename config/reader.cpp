@@ -85,6 +85,7 @@ int ConfigReader::processConfigLine(std::string_view line, Config& config) {
     if (code != 0) {
         reportFailure(code, line, entry->secret);
         errorFlag_ = true;
+        noteFaultyLine();
     }
     return code;
 }
@@ -96,6 +97,13 @@ void ConfigReader::reportTooLongLine(std::string_view beginning) {
         Scanner(trimConfigLine(beginning)).nextWord().value_or("").substr(0, shownKeywordLength));
     std::fprintf(messages_, "Error 1 (line %d): %s ...\n", lineNumber_, keyword.c_str());
     errorFlag_ = true;
+    noteFaultyLine();
+}
+
+void ConfigReader::noteFaultyLine() const {
+    if (faultyIncludedLine_ && includeDepth() > 0) {
+        faultyIncludedLine_(currentFile_, lineNumber_);
+    }
 }
 
 // A password statement's summary shows the keyword and a mask, never the password.
