@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -80,18 +79,48 @@ std::string addressText(const NetAddress& address) {
            std::to_string(address.node) + '.' + std::to_string(address.point);
 }
 
+// The ASCII case of a name counts for nothing in its hash, as in the comparison of names.
+std::uint64_t nameHash(std::string_view name) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
 // The names that more than one of the areas carries (compared without regard to ASCII case),
 // each once, in the order of their second definition.
+//
+// A hub has tens of thousands of areas: a flat table of positions, at most half full, keeps
+// this to a few bytes and a probe or two an area.
 template <class AreaList>
 std::vector<std::string> sharedNames(const AreaList& areas) {
-    std::map<std::string, int> seen;
+    struct Slot {
+        std::uint32_t firstPlusOne = 0;  // 0: an empty slot
+        std::uint32_t count = 0;
+    };
+    std::size_t size = 16;
+    while (size < areas.size() * 2) {
+        size *= 2;
+    }
+    std::vector<Slot> slots(size);
     std::vector<std::string> shared;
-    for (const auto* area : areas) {
-        if (!area->areaName) {
+    for (std::size_t position = 0; position < areas.size(); ++position) {
+        const Text& name = areas[position]->areaName;
+        if (!name) {
             continue;
         }
-        if (++seen[lowerCased(std::string(*area->areaName))] == 2) {
-            shared.emplace_back(*area->areaName);
+        std::size_t i = nameHash(*name) & (size - 1);
+        while (slots[i].firstPlusOne != 0 &&
+               !equalsIgnoringCase(*areas[slots[i].firstPlusOne - 1]->areaName, *name)) {
+            i = (i + 1) & (size - 1);
+        }
+        Slot& slot = slots[i];
+        if (slot.firstPlusOne == 0) {
+            slot.firstPlusOne = static_cast<std::uint32_t>(position + 1);
+        }
+        if (++slot.count == 2) {
+            shared.emplace_back(*name);
         }
     }
     return shared;
