@@ -7,7 +7,8 @@
 #
 #   bench/hub_whole_process.sh [BUILD_DIR]
 #
-# RUNS (default 11) sets the number of runs of each program; the median is shown.
+# RUNS (default 11) sets the number of runs of each program, taken in turns; medians are shown,
+# and the time ratio is the median of the ratios of the pairs.
 set -euo pipefail
 
 build=$(realpath "${1:-build-bench}")
@@ -37,29 +38,34 @@ median() {
     sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 
-# Prints "ms KB faults" for the median run of a command.
-bench_program() {
-    local tenths=() kbs=() faults=() t kb f
+# Prints "lanterncheck-ms KB faults tokenise-ms KB faults ratio" for the median of runs of the
+# two programs on a file, run in turns so that both see the same load of the machine; the
+# ratio is the median of the ratios of the pairs of runs.
+bench_pair() {
+    local file=$1 lts=() lkbs=() lfs=() tts=() tkbs=() tfs=() ratios=() t kb f t2 kb2 f2
     for _ in $(seq "$runs"); do
-        read -r t kb f < <(measure "$@")
-        tenths+=("$t")
-        kbs+=("$kb")
-        faults+=("$f")
+        read -r t kb f < <(measure "$lanterncheck" "$file")
+        read -r t2 kb2 f2 < <(measure "$tokenise" "$file")
+        lts+=("$t") lkbs+=("$kb") lfs+=("$f") tts+=("$t2") tkbs+=("$kb2") tfs+=("$f2")
+        ratios+=("$(awk -v a="$t" -v b="$t2" 'BEGIN { printf "%.4f", a / b }')")
     done
-    echo "$(printf '%s\n' "${tenths[@]}" | median) $(printf '%s\n' "${kbs[@]}" | median)" \
-        "$(printf '%s\n' "${faults[@]}" | median)"
+    local column
+    for column in lts lkbs lfs tts tkbs tfs ratios; do
+        local -n values=$column
+        printf '%s ' "$(printf '%s\n' "${values[@]}" | median)"
+    done
+    echo
 }
 
-echo "lanterncheck: $lanterncheck; median of $runs runs of each"
+echo "lanterncheck: $lanterncheck; median of $runs pairs of runs"
 for links in 5000 500; do
     file=$tmp/lantern-hub-bench-$links.cfg
     size=$(stat -c %s "$file")
-    read -r lt lkb lf < <(bench_program "$lanterncheck" "$file")
-    read -r tt tkb tf < <(bench_program "$tokenise" "$file")
+    read -r lt lkb lf tt tkb tf ratio < <(bench_pair "$file")
     awk -v links="$links" -v size="$size" -v lt="$lt" -v lkb="$lkb" -v lf="$lf" \
-        -v tt="$tt" -v tkb="$tkb" -v tf="$tf" 'BEGIN {
+        -v tt="$tt" -v tkb="$tkb" -v tf="$tf" -v ratio="$ratio" 'BEGIN {
             printf "%5d links, %.1f MB: lanterncheck %.1f ms, %d KB, %d faults;", links, size / 1e6, lt / 10, lkb, lf
             printf " tokenise_pass %.1f ms, %d KB, %d faults;", tt / 10, tkb, tf
-            printf " time %.2f x, memory %.2f x the file\n", lt / tt, lkb * 1024 / size
+            printf " time %.2f x, memory %.2f x the file\n", ratio, lkb * 1024 / size
         }'
 done

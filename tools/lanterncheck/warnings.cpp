@@ -1,8 +1,11 @@
 #include "tools/lanterncheck/warnings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "common/address.h"
@@ -85,67 +88,70 @@ std::uint64_t nameHash(std::string_view name) {
     for (const char c : name) {
         hash = (hash ^ static_cast<unsigned char>(lowerAscii(c))) * 0x100000001b3ull;
     }
-    return hash;
+    // Names that differ in their last characters only would differ in a few middle bits alone.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    return hash ^ (hash >> 33);
 }
+
+// The areas of some tables, one table after another.
+template <class Record>
+class AreaSequence {
+  public:
+    AreaSequence(std::initializer_list<std::span<const Record>> tables) : tables_(tables) {}
+
+    std::size_t size() const {
+        std::size_t total = 0;
+        for (const std::span<const Record>& table : tables_) {
+            total += table.size();
+        }
+        return total;
+    }
+
+    const Text& nameAt(std::size_t position) const {
+        for (const std::span<const Record>& table : tables_) {
+            if (position < table.size()) {
+                return table[position].areaName;
+            }
+            position -= table.size();
+        }
+        return tables_.back().back().areaName;  // not reached: position < size()
+    }
+
+  private:
+    std::vector<std::span<const Record>> tables_;
+};
 
 // The names that more than one of the areas carries (compared without regard to ASCII case),
 // each once, in the order of their second definition.
 //
-// A hub has tens of thousands of areas: a flat table of positions, at most half full, keeps
-// this to a few bytes and a probe or two an area.
-template <class AreaList>
-std::vector<std::string> sharedNames(const AreaList& areas) {
-    struct Slot {
-        std::uint32_t firstPlusOne = 0;  // 0: an empty slot
-        std::uint32_t count = 0;
-    };
-    std::size_t size = 16;
-    while (size < areas.size() * 2) {
-        size *= 2;
-    }
-    std::vector<Slot> slots(size);
+// A hub has tens of thousands of areas, and this runs after its record is loaded: a flat table
+// of positions, two thirds full at most, costs 6 bytes an area and a probe or two.
+template <class Record>
+std::vector<std::string> sharedNames(const AreaSequence<Record>& areas) {
+    constexpr std::uint32_t sharedFlag = 0x80000000u;  // beside the position of the first area
+    const std::size_t size = std::max<std::size_t>(16, areas.size() + areas.size() / 2);
+    std::vector<std::uint32_t> slots(size);  // the first area's position plus one; 0: empty
     std::vector<std::string> shared;
     for (std::size_t position = 0; position < areas.size(); ++position) {
-        const Text& name = areas[position]->areaName;
+        const Text& name = areas.nameAt(position);
         if (!name) {
             continue;
         }
-        std::size_t i = nameHash(*name) & (size - 1);
-        while (slots[i].firstPlusOne != 0 &&
-               !equalsIgnoringCase(*areas[slots[i].firstPlusOne - 1]->areaName, *name)) {
-            i = (i + 1) & (size - 1);
+        // The high half of the hash, scaled to the table, picks the first slot.
+        std::size_t i = static_cast<std::size_t>((nameHash(*name) >> 32) * size >> 32);
+        while (slots[i] != 0 &&
+               !equalsIgnoringCase(*areas.nameAt((slots[i] & ~sharedFlag) - 1), *name)) {
+            i = i + 1 == size ? 0 : i + 1;
         }
-        Slot& slot = slots[i];
-        if (slot.firstPlusOne == 0) {
-            slot.firstPlusOne = static_cast<std::uint32_t>(position + 1);
-        }
-        if (++slot.count == 2) {
+        if (slots[i] == 0) {
+            slots[i] = static_cast<std::uint32_t>(position + 1);
+        } else if ((slots[i] & sharedFlag) == 0) {
+            slots[i] |= sharedFlag;
             shared.emplace_back(*name);
         }
     }
     return shared;
-}
-
-std::vector<const Area*> messageAreas(const Config& config) {
-    std::vector<const Area*> areas;
-    for (const std::vector<Area>* table :
-         {&config.netMailAreas, &config.echoAreas, &config.localAreas}) {
-        for (const Area& area : *table) {
-            areas.push_back(&area);
-        }
-    }
-    areas.push_back(&config.dupeArea);
-    areas.push_back(&config.badArea);
-    return areas;
-}
-
-template <class Record>
-std::vector<const Record*> pointersTo(const std::vector<Record>& table) {
-    std::vector<const Record*> pointers;
-    for (const Record& record : table) {
-        pointers.push_back(&record);
-    }
-    return pointers;
 }
 
 }  // namespace
@@ -175,13 +181,18 @@ void Warnings::checkRecord(const Config& config) {
                  ") has no password");
         }
     }
-    for (const std::string& name : sharedNames(messageAreas(config))) {
+    const AreaSequence<Area> messageAreas{config.netMailAreas,
+                                          config.echoAreas,
+                                          config.localAreas,
+                                          {&config.dupeArea, 1},
+                                          {&config.badArea, 1}};
+    for (const std::string& name : sharedNames(messageAreas)) {
         warn("two areas are named " + name);
     }
-    for (const std::string& name : sharedNames(pointersTo(config.fileAreas))) {
+    for (const std::string& name : sharedNames(AreaSequence<FileArea>{config.fileAreas})) {
         warn("two file areas are named " + name);
     }
-    for (const std::string& name : sharedNames(pointersTo(config.bbsAreas))) {
+    for (const std::string& name : sharedNames(AreaSequence<BbsArea>{config.bbsAreas})) {
         warn("two bbs areas are named " + name);
     }
 }
