@@ -342,7 +342,10 @@ inline bool readPlainLinkWord(Statement& statement, AreaWord& word) {
 
 void readOtherAreaWord(Statement& statement, AreaWord& word) {
     word.text = statement.nextWord().value_or(std::string_view());
-    word.isLinkAddress = readLinkAddress(word.text, word.address);
+    // Options, the most common of these words, begin with no digit and so name no link.
+    const bool digitFirst =
+        !word.text.empty() && word.text.front() >= '0' && word.text.front() <= '9';
+    word.isLinkAddress = digitFirst && readLinkAddress(word.text, word.address);
 }
 
 }  // namespace

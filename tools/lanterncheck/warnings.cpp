@@ -125,29 +125,40 @@ class AreaSequence {
 // The names that more than one of the areas carries (compared without regard to ASCII case),
 // each once, in the order of their second definition.
 //
-// A hub has tens of thousands of areas, and this runs after its record is loaded: a flat table
-// of positions, two thirds full at most, costs 6 bytes an area and a probe or two.
+// A hub has tens of thousands of areas, and this runs after its record is loaded: a flat table,
+// two thirds full at most, costs 12 bytes an area. Each slot keeps part of its name's hash, so
+// that a probe reads another area's name (a cache miss, long after loading) only when the name
+// is almost surely the same.
 template <class Record>
 std::vector<std::string> sharedNames(const AreaSequence<Record>& areas) {
-    constexpr std::uint32_t sharedFlag = 0x80000000u;  // beside the position of the first area
+    struct Slot {
+        std::uint32_t firstPlusOne = 0;  // the first area's position plus one; 0: empty
+        std::uint32_t hashCheck = 0;     // the low half of the name's hash
+    };
+    constexpr std::uint32_t sharedFlag = 0x80000000u;  // in firstPlusOne, once reported
     const std::size_t size = std::max<std::size_t>(16, areas.size() + areas.size() / 2);
-    std::vector<std::uint32_t> slots(size);  // the first area's position plus one; 0: empty
+    std::vector<Slot> slots(size);
     std::vector<std::string> shared;
     for (std::size_t position = 0; position < areas.size(); ++position) {
         const Text& name = areas.nameAt(position);
         if (!name) {
             continue;
         }
+        const std::uint64_t hash = nameHash(*name);
+        const auto hashCheck = static_cast<std::uint32_t>(hash);
         // The high half of the hash, scaled to the table, picks the first slot.
-        std::size_t i = static_cast<std::size_t>((nameHash(*name) >> 32) * size >> 32);
-        while (slots[i] != 0 &&
-               !equalsIgnoringCase(*areas.nameAt((slots[i] & ~sharedFlag) - 1), *name)) {
+        std::size_t i = static_cast<std::size_t>((hash >> 32) * size >> 32);
+        while (slots[i].firstPlusOne != 0 &&
+               (slots[i].hashCheck != hashCheck ||
+                !equalsIgnoringCase(*areas.nameAt((slots[i].firstPlusOne & ~sharedFlag) - 1),
+                                    *name))) {
             i = i + 1 == size ? 0 : i + 1;
         }
-        if (slots[i] == 0) {
-            slots[i] = static_cast<std::uint32_t>(position + 1);
-        } else if ((slots[i] & sharedFlag) == 0) {
-            slots[i] |= sharedFlag;
+        Slot& slot = slots[i];
+        if (slot.firstPlusOne == 0) {
+            slot = Slot{static_cast<std::uint32_t>(position + 1), hashCheck};
+        } else if ((slot.firstPlusOne & sharedFlag) == 0) {
+            slot.firstPlusOne |= sharedFlag;
             shared.emplace_back(*name);
         }
     }
