@@ -49,20 +49,43 @@ constexpr bool everyMemberDescribedOnce() {
     return memberCount<Record>() == fieldsOf<Record>().size() && membersDistinct<Record>();
 }
 
-static_assert(everyMemberDescribedOnce<Config>(), "describe each member of Config once");
-static_assert(everyMemberDescribedOnce<Link>(), "describe each member of Link once");
-static_assert(everyMemberDescribedOnce<Area>(), "describe each member of Area once");
-static_assert(everyMemberDescribedOnce<FileArea>(), "describe each member of FileArea once");
-static_assert(everyMemberDescribedOnce<BbsArea>(), "describe each member of BbsArea once");
-static_assert(everyMemberDescribedOnce<AreaLink>(), "describe each member of AreaLink once");
-static_assert(everyMemberDescribedOnce<Route>(), "describe each member of Route once");
-static_assert(everyMemberDescribedOnce<Packer>(), "describe each member of Packer once");
-static_assert(everyMemberDescribedOnce<Unpacker>(), "describe each member of Unpacker once");
-static_assert(everyMemberDescribedOnce<CarbonRule>(), "describe each member of CarbonRule once");
-static_assert(everyMemberDescribedOnce<Remap>(), "describe each member of Remap once");
-static_assert(everyMemberDescribedOnce<Nodelist>(), "describe each member of Nodelist once");
-static_assert(everyMemberDescribedOnce<NetAddress>(), "describe each member of NetAddress once");
-static_assert(std::tuple_size_v<DescribedRecords> == 13, "a record is missing a line above");
+template <class... Records>
+constexpr bool everyRecordDescribedOnce(std::tuple<Records...>*) {
+    return (everyMemberDescribedOnce<Records>() && ...);
+}
+static_assert(everyRecordDescribedOnce(static_cast<DescribedRecords*>(nullptr)),
+              "describe each member of every record once");
+
+// Every record that a field can hold, nested or in a table, is among the described records.
+template <class T>
+constexpr bool recordDescribed() {
+    if constexpr (requires { typename T::value_type; }) {
+        return recordDescribed<typename T::value_type>();
+    } else if constexpr (std::is_class_v<T> && !std::is_same_v<T, Text> &&
+                         !std::is_same_v<T, TriState>) {
+        return DescribedRecord<T>;
+    } else {
+        return true;
+    }
+}
+template <class... Held>
+constexpr bool everyRecordHeldIsDescribed(TypeList<Held...>) {
+    return (recordDescribed<Held>() && ...);
+}
+static_assert(everyRecordHeldIsDescribed(FieldTraits<FieldKind::record>::Holds{}) &&
+                  everyRecordHeldIsDescribed(FieldTraits<FieldKind::table>::Holds{}) &&
+                  everyRecordHeldIsDescribed(FieldTraits<FieldKind::address>::Holds{}),
+              "a record held by a field is missing from DescribedRecords");
+
+// The tables of a carbon rule's area follow AreaRef::Table.
+static_assert(areaTables[static_cast<std::size_t>(AreaRef::Table::echoAreas)] ==
+                  ReferencedTable(&Config::echoAreas) &&
+              areaTables[static_cast<std::size_t>(AreaRef::Table::localAreas)] ==
+                  ReferencedTable(&Config::localAreas) &&
+              areaTables[static_cast<std::size_t>(AreaRef::Table::netMailAreas)] ==
+                  ReferencedTable(&Config::netMailAreas) &&
+              areaTables[static_cast<std::size_t>(AreaRef::Table::badArea)] ==
+                  ReferencedTable(&Config::badArea));
 
 }  // namespace
 

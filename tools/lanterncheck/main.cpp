@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
     }
     if (arguments->json) {
         std::fflush(stderr);
-        std::printf("%s\n", lantern::configToJson(*config, arguments->showSecrets).c_str());
+        lantern::writeConfigJson(*config, arguments->showSecrets, stdout);
+        std::fputc('\n', stdout);
     } else {
         lantern::printSummary(*config, stdout);
     }
