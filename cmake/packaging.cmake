@@ -2,11 +2,17 @@
 # completion, the JSON Schema of lanterncheck --json, the licence), and the Debian package
 # that `cpack -G DEB` makes of everything `cmake --install` installs.
 
+get_property(lantern_tool_names GLOBAL PROPERTY LANTERN_TOOL_NAMES)
+
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 
-# bash-completion loads a completion by the name of the command being completed.
-foreach(tool lanterncheck histsweep lantern2squish lantern2golded fe2lantern scribble)
-    install(FILES ${PROJECT_SOURCE_DIR}/completion/lantern.bash
+# bash-completion loads a completion by the name of the command being completed. The file
+# learns the names of the tools from the list.
+list(JOIN lantern_tool_names " " LANTERN_TOOL_WORDS)
+configure_file(${PROJECT_SOURCE_DIR}/completion/lantern.bash
+    ${PROJECT_BINARY_DIR}/completion/lantern.bash @ONLY)
+foreach(tool ${lantern_tool_names})
+    install(FILES ${PROJECT_BINARY_DIR}/completion/lantern.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool})
 endforeach()
 install(FILES ${LANTERNCHECK_SCHEMA}
@@ -26,7 +32,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_STRIP_FILES ON)
+# "a, b and c, built around ...": the tools by name.
+set(all_but_last ${lantern_tool_names})
+list(POP_BACK all_but_last last_tool)
+list(JOIN all_but_last ", " tool_series)
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "lanterncheck, histsweep, lantern2squish, lantern2golded, fe2lantern and scribble, built
+    "${tool_series} and ${last_tool}, built
 around one plain-text configuration file that describes the node completely.")
 include(CPack)

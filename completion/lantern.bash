@@ -51,6 +51,13 @@ _fe2lantern() {
 
 complete -F _lantern_lanterncheck lanterncheck
 complete -F _lantern_no_arguments histsweep scribble
-complete -F _lantern_generator lantern2squish
 complete -F _lantern2golded lantern2golded
 complete -F _fe2lantern fe2lantern
+
+# Every other tool (the build fills in the list of them all) takes the standard options and
+# file names.
+# shellcheck disable=SC2043 # one word here, the list once built
+for _lantern_tool in @LANTERN_TOOL_WORDS@; do
+    complete -p "$_lantern_tool" >/dev/null 2>&1 || complete -F _lantern_generator "$_lantern_tool"
+done
+unset _lantern_tool

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,15 @@
 namespace lantern::testing {
 namespace {
 
-const std::vector<std::string> tools = {"lanterncheck",   "histsweep",  "lantern2squish",
-                                        "lantern2golded", "fe2lantern", "scribble"};
+// Every tool of the build's list.
+const std::vector<std::string> tools = [] {
+    std::vector<std::string> names;
+    std::istringstream words(LANTERN_TOOL_NAMES);
+    for (std::string name; words >> name;) {
+        names.push_back(name);
+    }
+    return names;
+}();
 
 TEST(StandardOptions, HelpIsPrintedAndNothingElseHappens) {
     for (const std::string& tool : tools) {
