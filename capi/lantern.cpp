@@ -285,7 +285,7 @@ lantern_status load(const std::optional<std::string>& path, std::FILE* messages,
         const std::optional<std::string> located =
             path ? path : findConfigFile("LANTERN", "config", platform::hostFileSystem());
         if (!located) {
-            std::fprintf(options.messages, "Could not find Config-file\n");
+            std::fputs(noConfigFileMessage, options.messages);
             loaded->status = LANTERN_NOT_FOUND;
         } else {
             LoadResult result = readConfiguration(*located, options);
