@@ -65,8 +65,11 @@ LANTERN_EXPORT std::optional<std::string> findConfigFile(const char* variable, c
 LANTERN_EXPORT LoadResult readConfiguration(const std::string& path, const LoadOptions& options);
 
 // Reads an open file (standard input, for one) as the main configuration file called name.
-LoadResult readConfiguration(const std::string& name, platform::File& file,
-                             const LoadOptions& options);
+LANTERN_EXPORT LoadResult readConfiguration(const std::string& name, platform::File& file,
+                                            const LoadOptions& options);
+
+// The keywords a configuration may use, in the order the reader knows them.
+LANTERN_EXPORT std::vector<std::string_view> keywordNames();
 
 // Locates (unless path is given), reads and checks the configuration like loadConfig(), with
 // the given options. Nothing when the file did not open or could not be read.

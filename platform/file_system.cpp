@@ -160,6 +160,7 @@ const char* modeText(OpenMode mode) {
         case OpenMode::append:
             return "ab";
         case OpenMode::createNew:
+        case OpenMode::createNewPrivate:
             return "wbx";
     }
     return "rb";
@@ -206,10 +207,27 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Created with its final mode, so that no other user can open it in between.
+std::unique_ptr<File> createPrivate(const std::string& path) {
+    Descriptor descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!descriptor.valid()) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(descriptor.get(), "wb");
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    descriptor.release();
+    return std::make_unique<HostFile>(stream);
+}
+
 class HostFileSystem final : public FileSystem {
   public:
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override {
         const std::string host = hostPath(path);
+        if (mode == OpenMode::createNewPrivate) {
+            return createPrivate(host);
+        }
         if (mode == OpenMode::readRegularOrPipe && isPipe(host)) {
             return openStream(host, mode);
         }
@@ -334,6 +352,14 @@ std::unique_ptr<File> standardInput() {
 
 unsigned long processId() {
     return static_cast<unsigned long>(::getpid());
+}
+
+std::optional<unsigned> regularFileMode(std::string_view path) {
+    struct stat status {};
+    if (::stat(hostPath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return status.st_mode & 07777;
 }
 
 std::string lastErrorText() {

@@ -17,10 +17,15 @@ enum class OpenMode {
     write,              // created, or emptied when it exists
     append,             // created when missing; every write goes to the end
     createNew,          // created for writing; fails when the name exists
+    createNewPrivate,   // the same, readable and writable by the owner alone (0600)
 };
 
 // What a name stands for on disk. A symbolic link is never followed.
 enum class FileKind { missing, regular, directory, other };
+
+// How a new file is created: with the usual mode the process's umask allows, or readable by
+// its owner alone, for a file that holds secrets.
+enum class NewFileMode { usual, ownerOnly };
 
 // One open file. Closing happens at destruction at the latest; call close() to learn whether
 // everything written reached the file.
@@ -82,6 +87,9 @@ std::unique_ptr<File> standardInput();
 
 // A number that no other running process has, for names of temporary files.
 unsigned long processId();
+
+// The permission bits of a regular file (through symbolic links); nothing for any other name.
+std::optional<unsigned> regularFileMode(std::string_view path);
 
 // The system's text for the error of the last failed call.
 std::string lastErrorText();

@@ -124,7 +124,8 @@ std::unique_ptr<File> MemoryFileSystem::open(std::string_view path, OpenMode mod
         errno = ENOENT;
         return nullptr;
     }
-    if (mode == OpenMode::createNew && existing != files.end()) {
+    const bool creating = mode == OpenMode::createNew || mode == OpenMode::createNewPrivate;
+    if (creating && existing != files.end()) {
         errno = EEXIST;
         return nullptr;
     }

@@ -21,7 +21,8 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<ReplacedFile> ReplacedFile::open(FileSystem& fileSystem, std::string_view path) {
+std::unique_ptr<ReplacedFile> ReplacedFile::open(FileSystem& fileSystem, std::string_view path,
+                                                 NewFileMode newFileMode) {
     const std::optional<std::string> target = fileSystem.linkTarget(path);
     const FileKind kind = target ? fileSystem.fileKind(*target) : FileKind::other;
     if (kind != FileKind::regular && kind != FileKind::missing) {
@@ -34,7 +35,9 @@ std::unique_ptr<ReplacedFile> ReplacedFile::open(FileSystem& fileSystem, std::st
     }
     for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
         std::string temporary = temporaryName(*target, attempt);
-        std::unique_ptr<File> file = fileSystem.open(temporary, OpenMode::createNew);
+        std::unique_ptr<File> file = fileSystem.open(
+            temporary, newFileMode == NewFileMode::ownerOnly ? OpenMode::createNewPrivate
+                                                             : OpenMode::createNew);
         if (file) {
             return std::make_unique<ReplacedFile>(fileSystem, std::move(file), *target,
                                                   std::move(temporary));

@@ -16,8 +16,10 @@ namespace lantern::platform {
 // file's directory. Anything else (standard output, a pipe, a device) is written directly.
 class ReplacedFile {
   public:
-    // Nothing when the output cannot be written; lastErrorText() then says why.
-    static std::unique_ptr<ReplacedFile> open(FileSystem& fileSystem, std::string_view path);
+    // Nothing when the output cannot be written; lastErrorText() then says why. A file that
+    // holds secrets is created 0600 (and then takes the mode of the file it replaces).
+    static std::unique_ptr<ReplacedFile> open(FileSystem& fileSystem, std::string_view path,
+                                              NewFileMode newFileMode = NewFileMode::usual);
 
     ReplacedFile(FileSystem& fileSystem, std::unique_ptr<File> file, std::string target,
                  std::optional<std::string> temporary);

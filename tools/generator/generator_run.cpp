@@ -20,12 +20,26 @@ void printBanner(const cli::ToolHelp& help) {
     std::printf("------------\n");
 }
 
+constexpr unsigned readableByOthers = 044;
+
+void reportReadablePasswords(const cli::ToolHelp& help, const std::string& outputName) {
+    const std::optional<unsigned> mode = platform::regularFileMode(outputName);
+    if (mode && (*mode & readableByOthers) != 0) {
+        std::fprintf(stderr,
+                     "%s: %s holds passwords and can be read by its group or others (mode "
+                     "%04o)\n",
+                     std::string(help.name).c_str(), outputName.c_str(), *mode);
+    }
+}
+
 int writeOutput(const Generator& generator, const Config& config, const std::string& outputName,
                 const std::optional<std::string>& defaultsName) {
     // The output may be standard output itself (/dev/stdout): the messages so far go first.
     std::fflush(stdout);
-    const StartedOutput started =
-        startOutput(platform::hostFileSystem(), outputName, defaultsName, stdout, stderr);
+    const platform::NewFileMode newFileMode =
+        generator.holdsPasswords ? platform::NewFileMode::ownerOnly : platform::NewFileMode::usual;
+    const StartedOutput started = startOutput(platform::hostFileSystem(), outputName, defaultsName,
+                                              stdout, stderr, newFileMode);
     if (started.failed()) {
         return writeFailedStatus;
     }
@@ -34,6 +48,9 @@ int writeOutput(const Generator& generator, const Config& config, const std::str
         return writeFailedStatus;
     }
     generator.reportWarnings(config, stderr);
+    if (generator.holdsPasswords) {
+        reportReadablePasswords(generator.help, outputName);
+    }
     return 0;
 }
 
