@@ -2,10 +2,12 @@
 
 namespace lantern {
 
-// Converts to any member type, so that a record can be brace-initialised from a row of them.
-// Only named in unevaluated checks, so never defined (and not internal, so no compiler asks).
+// Converts to any member type, so that a record can be brace-initialised from a row of them;
+// a member that cannot be copied (the text store) is moved. Only named in unevaluated checks,
+// so never defined (and not internal, so no compiler asks).
 struct AnyMember {
     template <class T>
+    requires std::is_copy_constructible_v<T>
     operator T&() const noexcept;
     template <class T>
     operator T&&() const noexcept;
@@ -43,10 +45,20 @@ constexpr bool membersDistinct() {
     return true;
 }
 
+// The members that are not the file's content: the store of the record's texts, wherever it is.
+template <class Record>
+constexpr std::size_t undescribedMembers() {
+    return requires(Record & record) {
+        requires std::is_same_v<decltype(record.texts), TextStore>;
+    }
+    ? 1 : 0;
+}
+
 // A member added to a record without a description, or described twice, stops the build here.
 template <class Record>
 constexpr bool everyMemberDescribedOnce() {
-    return memberCount<Record>() == fieldsOf<Record>().size() && membersDistinct<Record>();
+    return memberCount<Record>() == fieldsOf<Record>().size() + undescribedMembers<Record>() &&
+           membersDistinct<Record>();
 }
 
 template <class... Records>
