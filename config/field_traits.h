@@ -14,9 +14,9 @@
 //   FieldTraits<kind>::target(field, v)   where a present reference leads (references only)
 //   FieldTraits<kind>::forEachRecord(v, f)  f(r) for every record held (records, tables only)
 //
-// A walker passed as out has `json` (a JsonWriter), `showSecrets`, record(r) for the nested
-// records the entry leaves to it, and
-// recordReference<R>(), definition(name) and tableBounds() for what the schema refers to.
+// A walker passed as out has `json` (a JsonWriter) and, as its work asks, `showSecrets` and
+// record(r) for the dump's nested records, or recordReference<R>(), definition(name) and
+// tableBounds() for what a schema refers to.
 
 #include <array>
 #include <cstddef>
@@ -47,7 +47,7 @@ enum class FieldKind : std::uint8_t {
     record,     // a nested described record
     table,      // a std::vector of texts, addresses or described records
 };
-inline constexpr std::size_t fieldKindCount = 11;
+inline constexpr std::size_t fieldKindCount = static_cast<std::size_t>(FieldKind::table) + 1;
 
 template <class... T>
 struct TypeList {};

@@ -103,14 +103,6 @@ void JsonWriter::string(std::string_view text) {
     afterValue();
 }
 
-void JsonWriter::text(const std::optional<std::string>& text) {
-    if (text) {
-        string(*text);
-    } else {
-        null();
-    }
-}
-
 void JsonWriter::number(std::int64_t value) {
     beforeValue();
     pending_ += std::to_string(value);

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,7 +33,6 @@ class JsonWriter {
     void key(std::string_view name);
 
     void string(std::string_view text);
-    void text(const std::optional<std::string>& text);  // null when absent
     void number(std::int64_t value);
     void number(std::uint64_t value);
     void boolean(bool value);

@@ -25,9 +25,9 @@ TEST(JsonWriter, SeparatesMembersAndElements) {
     json.endArray();
     json.endArray();
     json.key("c");
-    json.text(std::nullopt);
+    json.null();
     json.key("d");
-    json.text(std::string("x"));
+    json.string("x");
     json.endObject();
     EXPECT_EQ(json.document(),
               R"({"a":-1,"b":[18446744073709551615,null,{},[]],"c":null,"d":"x"})");
