@@ -67,6 +67,9 @@ LoadResult readConfiguration(const std::string& name, platform::File& file,
         reader.expectMainFileSize(*size);
     }
     reader.onUnknownKeyword(options.onUnknownKeyword);
+    reader.rememberStatements(options.statementIndex);
+    reader.onFaultyIncludedLine(options.onFaultyIncludedLine);
+    reader.onAddressText(options.onAddressText);
     reader.readConfigFile(name, file, *config);
     // Part of a file is no configuration, whatever the part holds.
     if (reader.readFailed()) {

@@ -301,7 +301,8 @@ TEST_P(GeneratorTest, ADirectoryAsDefaultsLeavesTheOutputAsItWas) {
     sandbox_.write(output, "previous\n");
     const ToolRun run = generate({output, "defaults"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "Orig. file not found!: Is a directory\n");
+    EXPECT_EQ(run.err, "Orig. file not found!: Is a directory\n" + GetParam().tool +
+                           ": defaults is a directory, not a file\n");
     EXPECT_EQ(sandbox_.read(output), "previous\n");
 }
 
@@ -327,12 +328,13 @@ TEST_P(GeneratorTest, OutputsThatCannotBeWritten) {
     sandbox_.write("out/keep", "kept\n");
     sandbox_.write("default.cfg", "defaults\n");
     const std::string missingFolder = "nowhere/" + GetParam().output;
+    const std::string outIsADirectory = GetParam().tool + ": out is a directory, not a file\n";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
-        {{"out"}, ""},
-        {{"out", "default.cfg"}, "Can't create dest. file!: Is a directory\n"},
+        {{"out"}, outIsADirectory},
+        {{"out", "default.cfg"}, "Can't create dest. file!: Is a directory\n" + outIsADirectory},
         {{missingFolder}, ""},
         {{missingFolder, "default.cfg"}, "Can't create dest. file!: No such file or directory\n"},
         {{"/dev/full"}, ""},
