@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process figures for a hub's configuration: lanterncheck FILE against tokenise_pass FILE
 # (std::getline and a split into words, the floor), elapsed time and peak memory of each, on
-# the files of hub_load_bench (5,000 and 500 links, 50,000 echo areas of 40 links). Builds
+# the files of hub_load_bench (5,000 and 500 links, 50,000 echo areas of 40 links) and on
+# the first 3 MB of the second. Builds
 # nothing: give it a build directory configured with -DLANTERN_BENCHMARKS=ON (a Release build
 # for figures that mean something).
 #
@@ -57,15 +58,19 @@ bench_pair() {
     echo
 }
 
+# A small hub: the first 3 MB of the 500-link file, ending with a whole line.
+small=$work/small-hub.cfg
+head -c 3000000 "$tmp/lantern-hub-bench-500.cfg" | head -n -1 >"$small"
+
 echo "lanterncheck: $lanterncheck; median of $runs pairs of runs"
-for links in 5000 500; do
-    file=$tmp/lantern-hub-bench-$links.cfg
+for file in "$tmp/lantern-hub-bench-5000.cfg" "$tmp/lantern-hub-bench-500.cfg" "$small"; do
+    links=$(grep -c '^link ' "$file")
     size=$(stat -c %s "$file")
     read -r lt lkb lf tt tkb tf ratio < <(bench_pair "$file")
     awk -v links="$links" -v size="$size" -v lt="$lt" -v lkb="$lkb" -v lf="$lf" \
         -v tt="$tt" -v tkb="$tkb" -v tf="$tf" -v ratio="$ratio" 'BEGIN {
             printf "%5d links, %.1f MB: lanterncheck %.1f ms, %d KB, %d faults;", links, size / 1e6, lt / 10, lkb, lf
             printf " tokenise_pass %.1f ms, %d KB, %d faults;", tt / 10, tkb, tf
-            printf " time %.2f x, memory %.2f x the file\n", ratio, lkb * 1024 / size
+            printf " time %.2f x, memory %.2f x the file, %.2f MB above it\n", ratio, lkb * 1024 / size, (lkb * 1024 - size) / 1e6
         }'
 done
