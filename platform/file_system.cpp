@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,8 +160,6 @@ const char* modeText(OpenMode mode) {
             return "wb";
         case OpenMode::append:
             return "ab";
-        case OpenMode::createNew:
-            return "wbx";
     }
     return "rb";
 }
@@ -206,6 +205,85 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The text a symbolic link holds; nothing when name is no link (or one that cannot be read).
+std::optional<std::string> readLink(const std::string& name) {
+    std::array<char, PATH_MAX> target{};
+    const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
+        return std::nullopt;
+    }
+    return std::string(target.data(), static_cast<std::size_t>(length));
+}
+
+// The name the link at name leads to, read as the system reads it: from the link's directory.
+std::string linkedName(const std::string& name, const std::string& text) {
+    return text.starts_with('/') ? text : directoryOf(name) + text;
+}
+
+// The rule of the kernel's protected_symlinks: a link in a sticky directory that every user
+// may write is followed only when it belongs to the directory's owner or to this user.
+bool mayFollow(const std::string& link) {
+    struct stat linkStatus {};
+    struct stat directoryStatus {};
+    const std::string directory = directoryOf(link);
+    if (::lstat(link.c_str(), &linkStatus) != 0 ||
+        ::stat(directory.empty() ? "." : directory.c_str(), &directoryStatus) != 0) {
+        return true;  // gone, or no longer reachable: following it fails on its own
+    }
+    const bool shared = (directoryStatus.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || linkStatus.st_uid == directoryStatus.st_uid ||
+           linkStatus.st_uid == ::geteuid();
+}
+
+// Gives the open file the owner and group asked for, as far as this process may; true when
+// the group is the one asked for.
+bool keepOwnership(int descriptor, const NewFileAccess& access) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return false;
+    }
+    const uid_t owner = access.owner ? static_cast<uid_t>(*access.owner) : status.st_uid;
+    const gid_t group = access.group ? static_cast<gid_t>(*access.group) : status.st_gid;
+    if (owner == status.st_uid && group == status.st_gid) {
+        return true;
+    }
+    // Only root gives a file away; any user may hand it to a group of its own.
+    return ::fchown(descriptor, owner, group) == 0 ||
+           ::fchown(descriptor, static_cast<uid_t>(-1), group) == 0;
+}
+
+// The bits of access, without the group's when the group could not be kept.
+mode_t finalMode(const NewFileAccess& access, bool groupKept) {
+    const auto mode = static_cast<mode_t>(*access.mode & 07777);
+    return groupKept ? mode : mode & ~static_cast<mode_t>(S_IRWXG);
+}
+
+std::unique_ptr<File> createWithAccess(const std::string& path, const NewFileAccess& access) {
+    // Owner-only until the bits asked for are set, so that no one else can open it meanwhile.
+    Descriptor descriptor(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access.mode ? 0600 : 0666));
+    if (!descriptor.valid()) {
+        return nullptr;
+    }
+    const bool groupKept =
+        (!access.owner && !access.group) || keepOwnership(descriptor.get(), access);
+    if (access.mode && ::fchmod(descriptor.get(), finalMode(access, groupKept)) != 0) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        errno = error;
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(descriptor.get(), "wb");
+    if (stream == nullptr) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        errno = error;
+        return nullptr;
+    }
+    descriptor.release();
+    return std::make_unique<HostFile>(stream);
+}
+
 class HostFileSystem final : public FileSystem {
   public:
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override {
@@ -217,6 +295,10 @@ class HostFileSystem final : public FileSystem {
             return openRegular(host);
         }
         return openStream(host, mode);
+    }
+
+    std::unique_ptr<File> createNew(std::string_view path, const NewFileAccess& access) override {
+        return createWithAccess(hostPath(path), access);
     }
 
     bool remove(std::string_view path) override { return ::unlink(hostPath(path).c_str()) == 0; }
@@ -296,24 +378,54 @@ class HostFileSystem final : public FileSystem {
     std::optional<std::string> linkTarget(std::string_view path) override {
         std::string current = hostPath(path);
         for (int links = 0; links <= maxLinks; ++links) {
-            std::array<char, PATH_MAX> target{};
-            const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-            if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
+            const std::optional<std::string> text = readLink(current);
+            if (!text) {
                 // No link (or none that can be read): the chain ends here.
                 return links == 0 ? std::string(path) : current;
             }
-            const std::string_view text(target.data(), static_cast<std::size_t>(length));
-            current = text.starts_with('/') ? std::string(text)
-                                            : directoryOf(current) + std::string(text);
+            current = linkedName(current, *text);
         }
         errno = ELOOP;
         return std::nullopt;
     }
 
-    bool copyMode(std::string_view from, std::string_view to) override {
+    std::optional<std::string> refusedLink(std::string_view path) override {
+        std::string current = hostPath(path);
+        for (int links = 0; links <= maxLinks; ++links) {
+            const std::optional<std::string> text = readLink(current);
+            if (!text) {
+                return std::nullopt;
+            }
+            if (!mayFollow(current)) {
+                return links == 0 ? std::string(path) : current;
+            }
+            current = linkedName(current, *text);
+        }
+        return std::nullopt;  // a loop, which following reports on its own
+    }
+
+    std::vector<std::string> directoryEntries(std::string_view directory) override {
+        std::vector<std::string> names;
+        DIR* listing = ::opendir(hostPath(directory).c_str());
+        if (listing == nullptr) {
+            return names;
+        }
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.emplace_back(name);
+            }
+        }
+        ::closedir(listing);
+        return names;
+    }
+
+    std::optional<FileAccess> fileAccess(std::string_view path) override {
         struct stat status {};
-        return ::stat(hostPath(from).c_str(), &status) == 0 &&
-               ::chmod(hostPath(to).c_str(), status.st_mode & 07777) == 0;
+        if (::stat(hostPath(path).c_str(), &status) != 0) {
+            return std::nullopt;
+        }
+        return FileAccess{status.st_mode & 07777, status.st_uid, status.st_gid};
     }
 
   private:
@@ -332,8 +444,18 @@ std::unique_ptr<File> standardInput() {
     return std::make_unique<HostFile>(stdin, false);
 }
 
+NewFileAccess sameAccessAs(const FileAccess& access) {
+    return {access.mode, access.owner, access.group};
+}
+
 unsigned long processId() {
     return static_cast<unsigned long>(::getpid());
+}
+
+bool processExists(unsigned long processId) {
+    const auto id = static_cast<pid_t>(processId);
+    return id > 0 && static_cast<unsigned long>(id) == processId &&
+           (::kill(id, 0) == 0 || errno == EPERM);
 }
 
 std::string lastErrorText() {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lantern::platform {
 
@@ -16,11 +17,32 @@ enum class OpenMode {
     readRegularOrPipe,  // the same, but a pipe opens too, waiting for its writer
     write,              // created, or emptied when it exists
     append,             // created when missing; every write goes to the end
-    createNew,          // created for writing; fails when the name exists
 };
 
 // What a name stands for on disk. A symbolic link is never followed.
 enum class FileKind { missing, regular, directory, other };
+
+// The permission bits, owner and group of an existing file.
+struct FileAccess {
+    unsigned mode = 0;  // the permission bits, 07777 at most
+    unsigned owner = 0;
+    unsigned group = 0;
+};
+
+// What a new file is given when it is created, before its first byte.
+struct NewFileAccess {
+    // Nothing: what the process's umask leaves of 0666, as for any file it creates.
+    std::optional<unsigned> mode;
+    // The owner and the group to keep, as far as the process may give them away (the owner
+    // only as root, a group only one the process belongs to). A group that cannot be kept
+    // takes the group's permission bits with it, so that no other group can read the file.
+    std::optional<unsigned> owner;
+    std::optional<unsigned> group;
+};
+
+// What a new file that takes the place of one with access is given: the same bits, owner and
+// group.
+NewFileAccess sameAccessAs(const FileAccess& access);
 
 // One open file. Closing happens at destruction at the latest; call close() to learn whether
 // everything written reached the file.
@@ -55,6 +77,8 @@ class FileSystem {
 
     // Nothing when the file does not open; lastErrorText() then says why.
     virtual std::unique_ptr<File> open(std::string_view path, OpenMode mode) = 0;
+    // Creates a file for writing that has access from the start; fails when the name exists.
+    virtual std::unique_ptr<File> createNew(std::string_view path, const NewFileAccess& access) = 0;
     virtual bool remove(std::string_view path) = 0;
     // Fails, and changes nothing, when the new name exists.
     virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
@@ -70,8 +94,15 @@ class FileSystem {
     // The name a symbolic link leads to in the end, through every link of a chain; the name
     // itself when it is no link; nothing when the chain cannot be followed (a loop).
     virtual std::optional<std::string> linkTarget(std::string_view path) = 0;
-    // Gives the file to the permission bits of the file from.
-    virtual bool copyMode(std::string_view from, std::string_view to) = 0;
+    // The first link of the chain at path that is not followed, as the kernel's
+    // protected_symlinks would not: one in a sticky directory that every user may write,
+    // owned neither by the directory's owner nor by this process's user (another user may
+    // have planted it there). Nothing when every link of the chain may be followed.
+    virtual std::optional<std::string> refusedLink(std::string_view path) = 0;
+    // The names in a directory ("." and ".." left out); empty when it cannot be listed.
+    virtual std::vector<std::string> directoryEntries(std::string_view directory) = 0;
+    // The permission bits, owner and group of the file that path leads to.
+    virtual std::optional<FileAccess> fileAccess(std::string_view path) = 0;
 };
 
 // The host's file system, with every path passed through hostPath().
@@ -82,6 +113,9 @@ std::unique_ptr<File> standardInput();
 
 // A number that no other running process has, for names of temporary files.
 unsigned long processId();
+
+// True while a process with this number runs (whoever it belongs to).
+bool processExists(unsigned long processId);
 
 // The system's text for the error of the last failed call.
 std::string lastErrorText();

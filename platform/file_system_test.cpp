@@ -61,9 +61,9 @@ TEST_F(HostFileSystemTest, ReplaceCommitsOverAnExistingName) {
 
 TEST_F(HostFileSystemTest, CreateNewRefusesAnExistingNameAndSyncs) {
     put("taken", "kept");
-    EXPECT_FALSE(fs_.open(dir_ + "taken", OpenMode::createNew));
+    EXPECT_FALSE(fs_.createNew(dir_ + "taken", {}));
     EXPECT_EQ(get("taken"), "kept");
-    auto file = fs_.open(dir_ + "fresh", OpenMode::createNew);
+    auto file = fs_.createNew(dir_ + "fresh", {});
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->write("data"));
     EXPECT_TRUE(file->sync());
@@ -173,11 +173,11 @@ TEST(MemoryFileSystem, FailsTheChosenCall) {
 TEST(MemoryFileSystem, ReplaceAndCreateNewAsOnTheHost) {
     MemoryFileSystem fs;
     fs.files = {{"new", "second"}, {"old", "first"}};
-    EXPECT_FALSE(fs.open("old", OpenMode::createNew));
+    EXPECT_FALSE(fs.createNew("old", {}));
     EXPECT_TRUE(fs.replace("new", "old"));
     EXPECT_EQ(fs.files, (decltype(fs.files){{"old", "second"}}));
     fs.failCall(fs.calls() + 2);
-    auto file = fs.open("fresh", OpenMode::createNew);
+    auto file = fs.createNew("fresh", {});
     ASSERT_TRUE(file);
     EXPECT_FALSE(file->sync());
     EXPECT_FALSE(fs.replace("missing", "old"));

@@ -15,7 +15,7 @@ namespace {
 
 // Writes the new text in two pieces and commits; false when any step failed.
 bool replaceWith(FileSystem& fileSystem, const std::string& path) {
-    std::unique_ptr<ReplacedFile> output = ReplacedFile::open(fileSystem, path);
+    std::unique_ptr<ReplacedFile> output = ReplacedFile::open(fileSystem, path).output;
     return output && output->file().write("new ") && output->file().write("text") &&
            output->commit();
 }
@@ -23,7 +23,7 @@ bool replaceWith(FileSystem& fileSystem, const std::string& path) {
 TEST(ReplacedFile, TakesThePlaceOfTheOutputOnlyAtTheCommit) {
     MemoryFileSystem fs;
     fs.files["out"] = "old";
-    std::unique_ptr<ReplacedFile> output = ReplacedFile::open(fs, "out");
+    std::unique_ptr<ReplacedFile> output = ReplacedFile::open(fs, "out").output;
     ASSERT_TRUE(output);
     ASSERT_TRUE(output->file().write("new"));
     EXPECT_EQ(fs.files["out"], "old");
@@ -36,7 +36,7 @@ TEST(ReplacedFile, AnOutputThatIsNotCommittedStaysAsItWas) {
     MemoryFileSystem fs;
     fs.files["out"] = "old";
     {
-        std::unique_ptr<ReplacedFile> output = ReplacedFile::open(fs, "out");
+        std::unique_ptr<ReplacedFile> output = ReplacedFile::open(fs, "out").output;
         ASSERT_TRUE(output);
         ASSERT_TRUE(output->file().write("new"));
     }
@@ -70,7 +70,7 @@ TEST(ReplacedFile, AnyFailureLeavesTheOldOutputOrTheWholeNewOne) {
 TEST(ReplacedFile, ADirectoryIsNoOutput) {
     MemoryFileSystem fs;
     fs.directories.insert("out");
-    EXPECT_FALSE(ReplacedFile::open(fs, "out"));
+    EXPECT_FALSE(ReplacedFile::open(fs, "out").output);
     EXPECT_TRUE(fs.files.empty());
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/cli/refused_link.h"
 #include "tools/generator/output_start.h"
 
 namespace lantern {
@@ -25,7 +26,12 @@ int writeOutput(const Generator& generator, const Config& config, const std::str
     // The output may be standard output itself (/dev/stdout): the messages so far go first.
     std::fflush(stdout);
     const StartedOutput started =
-        startOutput(platform::hostFileSystem(), outputName, defaultsName, stdout, stderr);
+        startOutput(platform::hostFileSystem(), outputName, defaultsName, stdout, stderr,
+                    {.holdsPasswords = generator.outputHoldsPasswords});
+    if (started.refusedLink) {
+        std::fprintf(stderr, "%s\n",
+                     cli::refusedLinkMessage(generator.help.name, *started.refusedLink).c_str());
+    }
     if (started.failed()) {
         return writeFailedStatus;
     }

@@ -19,6 +19,8 @@ struct Generator {
     void (*printUsage)();
     // How many arguments in front of the output name are the tool's own options.
     int optionCount = 0;
+    // An output that holds passwords is created 0600, whatever the umask.
+    bool outputHoldsPasswords = false;
     // Writes the generated lines into the started output; false when a write failed.
     std::function<bool(platform::File& output, const Config& config)> writeLines;
     // Reports on warnings what the written output could not express; called only once the

@@ -8,6 +8,7 @@
 
 #include "platform/environment.h"
 #include "platform/lock_file.h"
+#include "tools/cli/refused_link.h"
 #include "tools/histsweep/dupe_files.h"
 #include "tools/histsweep/recovery.h"
 
@@ -93,7 +94,7 @@ class AreaPurge {
           areaName_(area.areaName.value_or(std::string())) {}
 
     int run() {
-        if (!mayStart() ||
+        if (!mayStart() || !mayFollowLinks() ||
             !recoverInterruptedPurge(names_, areaName_, directory_, fileSystem_, errors_)) {
             return areaFailed;
         }
@@ -118,6 +119,19 @@ class AreaPurge {
         std::string file;
         std::string reason;
     };
+
+    // The base's files are rewritten through any link at their names: one that another user
+    // may have planted would lead the rewrite to a file of the link's choosing.
+    bool mayFollowLinks() {
+        for (const std::string* name : {&names_.data, &names_.index}) {
+            if (const std::optional<std::string> refused = fileSystem_.refusedLink(*name)) {
+                std::fprintf(errors_, "%s\n",
+                             cli::refusedLinkMessage("histsweep", *refused).c_str());
+                return false;
+            }
+        }
+        return true;
+    }
 
     // An unsafe base name would reach files outside the history directory.
     bool mayStart() {
@@ -165,13 +179,25 @@ class AreaPurge {
             return fail(names_.data);
         }
         files.dataSize = *dataSize;
+        // The new files take the old ones' owner, group and bits, so that the echomail
+        // processor, which may run as another user, can go on appending to them.
+        const std::optional<platform::FileAccess> indexAccess =
+            fileSystem_.fileAccess(names_.index);
+        if (!indexAccess) {
+            return fail(names_.index);
+        }
+        const std::optional<platform::FileAccess> dataAccess = fileSystem_.fileAccess(names_.data);
+        if (!dataAccess) {
+            return fail(names_.data);
+        }
         // The index first: a new data file never exists without it until it is committed.
-        files.newIndex = fileSystem_.open(names_.newIndex, OpenMode::createNew);
+        files.newIndex =
+            fileSystem_.createNew(names_.newIndex, platform::sameAccessAs(*indexAccess));
         if (!files.newIndex) {
             return fail(names_.newIndex);
         }
         newIndexCreated_ = true;
-        files.newData = fileSystem_.open(names_.newData, OpenMode::createNew);
+        files.newData = fileSystem_.createNew(names_.newData, platform::sameAccessAs(*dataAccess));
         if (!files.newData) {
             return fail(names_.newData);
         }
