@@ -377,8 +377,11 @@ bool purgeEchoAreas(const Config& config, platform::FileSystem& fileSystem,
     return noneFailed;
 }
 
-std::chrono::milliseconds lockPatience() {
-    const std::optional<std::string> seconds = platform::environmentVariable(lockWaitVariable);
+namespace {
+
+// The whole number of seconds in the variable; nothing when it is unset or holds anything else.
+std::optional<std::chrono::seconds> secondsIn(const char* variable) {
+    const std::optional<std::string> seconds = platform::environmentVariable(variable);
     unsigned value = 0;
     if (seconds && !seconds->empty()) {
         const char* end = seconds->data() + seconds->size();
@@ -387,7 +390,18 @@ std::chrono::milliseconds lockPatience() {
             return std::chrono::seconds(value);
         }
     }
-    return defaultLockPatience;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::chrono::milliseconds lockPatience() {
+    const std::optional<std::chrono::seconds> seconds = secondsIn(lockWaitVariable);
+    return seconds ? *seconds : defaultLockPatience;
+}
+
+std::chrono::seconds lockGrace() {
+    return secondsIn(lockGraceVariable).value_or(defaultLockGrace);
 }
 
 namespace {
@@ -404,9 +418,13 @@ RunLock takeConfiguredLock(const Config& config, std::FILE* errors) {
         return {};
     }
     const char* name = config.lockFile.c_str();
-    platform::LockResult result = platform::takeLockFile(*config.lockFile, lockPatience());
+    platform::LockResult result =
+        platform::takeLockFile(*config.lockFile, lockPatience(), lockGrace());
     if (!result.lock) {
-        if (!result.error.empty()) {
+        if (result.refusedLink) {
+            std::fprintf(errors, "%s\n",
+                         cli::refusedLinkMessage("histsweep", *result.refusedLink).c_str());
+        } else if (!result.error.empty()) {
             std::fprintf(errors, "Lock file %s could not be taken: %s; nothing purged\n", name,
                          result.error.c_str());
         } else if (result.holder != 0) {
