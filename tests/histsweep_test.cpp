@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -297,6 +298,63 @@ TEST_F(HistSweep, AnEmptyLockFileIsTakenOverOnlyAfterTheGracePeriod) {
     EXPECT_EQ(old.err, "Lock file " + lockName + " named no process; taken over\n");
     EXPECT_EQ(readBase(sandbox, fidoGer), withEntries(base, {0, 1, 4}));
     EXPECT_FALSE(sandbox.exists("lantern.lck"));
+}
+
+// The echomail processor runs as another user, and goes on appending after a purge by root.
+TEST_F(HistSweep, TheHistoryKeepsItsOwnerGroupAndBitsForTheProcessorToAppend) {
+    std::string reason;
+    const std::optional<OtherUser> processor = otherUser(reason);
+    if (!processor) {
+        GTEST_SKIP() << reason;
+    }
+    ASSERT_EQ(::chmod(sandbox.dir().c_str(), 0755), 0);
+    writeBase(sandbox, fidoGer, historyBase(currentTime()));
+    for (const std::string& file : {fidoGer.data, fidoGer.index}) {
+        giveTo(sandbox.path(file), *processor);
+        ASSERT_EQ(::chmod(sandbox.path(file).c_str(), 0660), 0);
+    }
+    const ToolRun run = runWithConfig(sandbox, "echoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const std::string& file : {fidoGer.data, fidoGer.index}) {
+        EXPECT_EQ(ownershipOf(sandbox.path(file)),
+                  (Ownership{0660, processor->uid, processor->gid}))
+            << file;
+        EXPECT_TRUE(appendsAs(*processor, sandbox.path(file), "more")) << file;
+    }
+}
+
+// Another user plants a history file's name in a shared directory, leading to a file that only
+// root may reach.
+TEST_F(HistSweep, AHistoryFileLinkedByAnotherUserInASharedDirectoryIsNotFollowed) {
+    std::string reason;
+    const std::optional<OtherUser> planter = otherUser(reason);
+    if (!planter) {
+        GTEST_SKIP() << reason;
+    }
+    ASSERT_EQ(::chmod(sandbox.dir().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(sandbox.path("dupes").c_str(), 01777), 0);
+    sandbox.makeDirectory("private");
+    const FixtureBase base = historyBase(currentTime());
+    writeBase(sandbox, {"private/precious.dup", "private/precious.idx"}, base);
+    const std::string dupes = sandbox.path("dupes") + "\\fido.ger.dup";
+    for (const BaseFiles& planted : {BaseFiles{"private/precious.dup", fidoGer.index},
+                                     BaseFiles{fidoGer.data, "private/precious.idx"}}) {
+        const bool dataPlanted = planted.data != fidoGer.data;
+        const std::string link = dataPlanted ? fidoGer.data : fidoGer.index;
+        writeBase(sandbox, fidoGer, base);
+        std::filesystem::remove(sandbox.path(link));
+        plantLink(sandbox.path(dataPlanted ? planted.data : planted.index), sandbox.path(link),
+                  *planter);
+        const ToolRun run =
+            runWithConfig(sandbox, "echoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
+        EXPECT_EQ(run.status, 2) << link;
+        EXPECT_EQ(run.err, "histsweep: " + dupes + (dataPlanted ? "" : ".index") +
+                               " is a symbolic link owned by another user in a shared "
+                               "directory; not followed\n");
+        EXPECT_EQ(readBase(sandbox, {"private/precious.dup", "private/precious.idx"}), base);
+        EXPECT_TRUE(std::filesystem::is_symlink(sandbox.path(link))) << link;
+        std::filesystem::remove(sandbox.path(link));
+    }
 }
 
 TEST_F(HistSweep, WithoutAHistoryDirectoryTheFilesAreThoseOfTheCurrentDirectory) {
