@@ -1,10 +1,12 @@
 #include "config/load.h"
 
 #include <cstdlib>
+#include <limits>
 
 #include "config/carbons.h"
 #include "config/reader.h"
 #include "platform/environment.h"
+#include "platform/limited_file.h"
 
 namespace lantern {
 
@@ -46,19 +48,11 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
     return std::nullopt;
 }
 
-LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
-    std::unique_ptr<platform::File> file = fileSystemOf(options).open(
-        path, options.mainFileMayBePipe ? platform::OpenMode::readRegularOrPipe
-                                        : platform::OpenMode::readRegular);
-    if (!file) {
-        std::fprintf(options.messages, "Could not find config-file!\n");
-        return {};
-    }
-    return readConfiguration(path, *file, options);
-}
+namespace {
 
-LoadResult readConfiguration(const std::string& name, platform::File& file,
-                             const LoadOptions& options) {
+// Reads the main file, no more than limit bytes of it.
+LoadResult readMainFile(const std::string& name, platform::File& file, const LoadOptions& options,
+                        std::uint64_t limit) {
     auto config = std::make_unique<Config>();
     config->configFiles.push_back(name);
     platform::FileSystem& fileSystem = fileSystemOf(options);
@@ -67,7 +61,16 @@ LoadResult readConfiguration(const std::string& name, platform::File& file,
         reader.expectMainFileSize(*size);
     }
     reader.onUnknownKeyword(options.onUnknownKeyword);
-    reader.readConfigFile(name, file, *config);
+    reader.onPasswordStatement(options.onPasswordStatement);
+    platform::LimitedFile limited(file, limit);
+    reader.readConfigFile(name, limited, *config);
+    if (limited.exceeded()) {
+        std::fprintf(options.messages,
+                     "Could not read %s: more than %llu bytes, the most read from standard "
+                     "input or a pipe\n",
+                     name.c_str(), static_cast<unsigned long long>(limit));
+        return {LoadStatus::unreadable, nullptr};
+    }
     // Part of a file is no configuration, whatever the part holds.
     if (reader.readFailed()) {
         return {LoadStatus::unreadable, nullptr};
@@ -82,6 +85,28 @@ LoadResult readConfiguration(const std::string& name, platform::File& file,
         std::fprintf(options.messages, "Warning: No msgBaseDir specified in config file!\n");
     }
     return {LoadStatus::loaded, std::move(config)};
+}
+
+}  // namespace
+
+// A regular file ends where its size says; anything else is read up to the stream limit.
+LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
+    platform::FileSystem& fileSystem = fileSystemOf(options);
+    std::unique_ptr<platform::File> file =
+        fileSystem.open(path, options.mainFileMayBePipe ? platform::OpenMode::readRegularOrPipe
+                                                        : platform::OpenMode::readRegular);
+    if (!file) {
+        std::fprintf(options.messages, "Could not find config-file!\n");
+        return {};
+    }
+    const bool regular = fileSystem.fileKind(path) == platform::FileKind::regular;
+    return readMainFile(path, *file, options,
+                        regular ? std::numeric_limits<std::uint64_t>::max() : options.streamLimit);
+}
+
+LoadResult readConfiguration(const std::string& name, platform::File& file,
+                             const LoadOptions& options) {
+    return readMainFile(name, file, options, options.streamLimit);
 }
 
 std::unique_ptr<Config> loadConfig(const LoadOptions& options,

@@ -32,6 +32,9 @@ class ConfigReader {
     int processConfigLine(std::string_view line, Config& config);
 
     void onUnknownKeyword(UnknownKeywordHandler handler) { unknownKeyword_ = std::move(handler); }
+    void onPasswordStatement(std::function<void(const std::string& file)> handler) {
+        passwordStatement_ = std::move(handler);
+    }
 
     std::FILE* messages() const { return messages_; }
     platform::FileSystem& fileSystem() const { return fileSystem_; }
@@ -70,6 +73,7 @@ class ConfigReader {
     std::FILE* messages_;
     platform::FileSystem& fileSystem_;
     UnknownKeywordHandler unknownKeyword_;
+    std::function<void(const std::string& file)> passwordStatement_;
     int lineNumber_ = 0;
     bool errorFlag_ = false;
     std::string currentKeyword_;

@@ -55,4 +55,17 @@ bool DirectoryHintingFileSystem::directoryExists(std::string_view path) {
     return exists;
 }
 
+void PasswordFileWarnings::noteFile(const std::string& file) {
+    constexpr unsigned readableByOthers = 04;
+    if (!noted_.insert(file).second) {
+        return;
+    }
+    const std::optional<platform::FileAccess> access = fileSystem_.fileAccess(file);
+    if (access && (access->mode & readableByOthers) != 0) {
+        std::fprintf(warnings_,
+                     "lanterncheck: warning: %s holds passwords and other users can read it\n",
+                     file.c_str());
+    }
+}
+
 }  // namespace lantern

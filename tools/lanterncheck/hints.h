@@ -4,6 +4,7 @@
 // the DOS paths that the configuration names, which the loader's texts cannot show.
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,22 @@ namespace lantern {
 
 // The candidates that were tried for the configuration file, each as the host path it maps to.
 void hintConfigFileCandidates(const std::vector<std::string>& tried, std::FILE* hints);
+
+// Warns on its stream, once for each configuration file that gives a password, when users
+// beside the file's owner and group may read the file.
+class PasswordFileWarnings {
+  public:
+    PasswordFileWarnings(platform::FileSystem& fileSystem, std::FILE* warnings)
+        : fileSystem_(fileSystem), warnings_(warnings) {}
+
+    // The file holds a password statement.
+    void noteFile(const std::string& file);
+
+  private:
+    platform::FileSystem& fileSystem_;
+    std::FILE* warnings_;
+    std::set<std::string> noted_;
+};
 
 // A file system that passes everything on to another one and, the first time a directory is
 // looked for in vain, says which host path was tried and which variable maps its drive.

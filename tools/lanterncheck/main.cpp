@@ -108,6 +108,12 @@ int main(int argc, char** argv) {
     options.onNoConfigFile = [](const std::vector<std::string>& tried) {
         lantern::hintConfigFileCandidates(tried, stderr);
     };
+    lantern::PasswordFileWarnings passwordWarnings(fileSystem, stderr);
+    options.onPasswordStatement = [&](const std::string& file) {
+        if (file != "-") {
+            passwordWarnings.noteFile(file);
+        }
+    };
     std::unique_ptr<lantern::Config> config = load(arguments->file, options);
     if (!config) {
         return 1;
