@@ -32,8 +32,8 @@ DefaultsCopy copyDefaultsFile(platform::FileSystem& fileSystem, const std::strin
         std::fprintf(errors, "Orig. file and dest. file are the same file!\n");
         return {copySameFile, nullptr, std::nullopt};
     }
-    // The first piece is read before the output is started, so that a name that opens but
-    // cannot be read (a directory) is reported as no defaults file.
+    // The first piece is read before the output is started, so that a file that opens but
+    // cannot be read is reported as no defaults file.
     std::array<char, pieceSize> piece{};
     std::size_t count = defaults->read(piece.data(), piece.size());
     if (defaults->readFailed()) {
