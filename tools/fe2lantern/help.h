@@ -11,8 +11,9 @@ inline constexpr std::string_view fe2lanternUsage = R"(Usage: fe2lantern FILE
 Converts a FastEcho 1.46 binary configuration into a lantern text configuration, written to
 vrk_temp.cfg in the current directory for review. FILE is only read. A regular vrk_temp.cfg
 is replaced whole through a temporary file vrk_temp.cfg.PID-N.tmp beside it (beside a
-symbolic link's target), keeping its permission bits, and is left as it was after a failed
-write; anything else at that name is written directly.
+symbolic link's target), keeping its permission bits, owner and group, and is left as it was
+after a failed write; a new one is created 0600, as it holds passwords. Another user's link in
+a shared sticky directory is not followed. Anything else at that name is written directly.
 
   FILE       the FastEcho configuration file (fastecho.cfg)
 )";
