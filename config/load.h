@@ -70,8 +70,11 @@ LANTERN_EXPORT LoadResult readConfiguration(const std::string& path, const LoadO
 
 // Reads an open file (standard input, for one) as the main configuration file called name, no
 // more than options.streamLimit bytes of it.
-LoadResult readConfiguration(const std::string& name, platform::File& file,
-                             const LoadOptions& options);
+LANTERN_EXPORT LoadResult readConfiguration(const std::string& name, platform::File& file,
+                                            const LoadOptions& options);
+
+// The keywords a configuration may use, in the order the reader knows them.
+LANTERN_EXPORT std::vector<std::string_view> keywordNames();
 
 // Locates (unless path is given), reads and checks the configuration like loadConfig(), with
 // the given options. Nothing when the file did not open or could not be read.
