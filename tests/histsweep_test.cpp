@@ -357,6 +357,31 @@ TEST_F(HistSweep, AHistoryFileLinkedByAnotherUserInASharedDirectoryIsNotFollowed
     }
 }
 
+// A stale lock is written over: through another user's link, that would be a file of the
+// link's choosing.
+TEST_F(HistSweep, ALockFileLinkedByAnotherUserInASharedDirectoryIsNotFollowed) {
+    std::string reason;
+    const std::optional<OtherUser> planter = otherUser(reason);
+    if (!planter) {
+        GTEST_SKIP() << reason;
+    }
+    const FixtureBase base = historyBase(currentTime());
+    writeBase(sandbox, fidoGer, base);
+    ASSERT_EQ(::chmod(sandbox.dir().c_str(), 01777), 0);
+    sandbox.makeDirectory("private");
+    sandbox.write("private/precious", "999999999\n");
+    plantLink(sandbox.path("private/precious"), sandbox.path("lantern.lck"), *planter);
+    const ToolRun run =
+        runWithConfig(sandbox, "lockfile " + sandbox.path("lantern.lck") +
+                                   "\nechoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "histsweep: " + sandbox.path("lantern.lck") +
+                           " is a symbolic link owned by another user in a shared directory; not "
+                           "followed\n");
+    EXPECT_EQ(sandbox.read("private/precious"), "999999999\n");
+    EXPECT_EQ(readBase(sandbox, fidoGer), base);
+}
+
 TEST_F(HistSweep, WithoutAHistoryDirectoryTheFilesAreThoseOfTheCurrentDirectory) {
     const FixtureBase base = historyBase(currentTime());
     writeBase(sandbox, {"fido.ger.dup", "fido.ger.dup.index"}, base);
