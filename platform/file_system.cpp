@@ -267,14 +267,9 @@ std::unique_ptr<File> createWithAccess(const std::string& path, const NewFileAcc
     }
     const bool groupKept =
         (!access.owner && !access.group) || keepOwnership(descriptor.get(), access);
-    if (access.mode && ::fchmod(descriptor.get(), finalMode(access, groupKept)) != 0) {
-        const int error = errno;
-        ::unlink(path.c_str());
-        errno = error;
-        return nullptr;
-    }
-    std::FILE* stream = ::fdopen(descriptor.get(), "wb");
-    if (stream == nullptr) {
+    std::FILE* stream = nullptr;
+    if ((access.mode && ::fchmod(descriptor.get(), finalMode(access, groupKept)) != 0) ||
+        (stream = ::fdopen(descriptor.get(), "wb")) == nullptr) {
         const int error = errno;
         ::unlink(path.c_str());
         errno = error;
