@@ -1,7 +1,6 @@
 #include "config/load.h"
 
 #include <cstdlib>
-#include <limits>
 
 #include "config/carbons.h"
 #include "config/reader.h"
@@ -50,9 +49,9 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
 
 namespace {
 
-// Reads the main file, no more than limit bytes of it.
+// Reads the main file; limited, when given, is the file itself read up to the stream limit.
 LoadResult readMainFile(const std::string& name, platform::File& file, const LoadOptions& options,
-                        std::uint64_t limit) {
+                        const platform::LimitedFile* limited) {
     auto config = std::make_unique<Config>();
     config->configFiles.push_back(name);
     platform::FileSystem& fileSystem = fileSystemOf(options);
@@ -62,13 +61,12 @@ LoadResult readMainFile(const std::string& name, platform::File& file, const Loa
     }
     reader.onUnknownKeyword(options.onUnknownKeyword);
     reader.onPasswordStatement(options.onPasswordStatement);
-    platform::LimitedFile limited(file, limit);
-    reader.readConfigFile(name, limited, *config);
-    if (limited.exceeded()) {
+    reader.readConfigFile(name, file, *config);
+    if (limited != nullptr && limited->exceeded()) {
         std::fprintf(options.messages,
                      "Could not read %s: more than %llu bytes, the most read from standard "
                      "input or a pipe\n",
-                     name.c_str(), static_cast<unsigned long long>(limit));
+                     name.c_str(), static_cast<unsigned long long>(options.streamLimit));
         return {LoadStatus::unreadable, nullptr};
     }
     // Part of a file is no configuration, whatever the part holds.
@@ -99,14 +97,16 @@ LoadResult readConfiguration(const std::string& path, const LoadOptions& options
         std::fprintf(options.messages, "Could not find config-file!\n");
         return {};
     }
-    const bool regular = fileSystem.fileKind(path) == platform::FileKind::regular;
-    return readMainFile(path, *file, options,
-                        regular ? std::numeric_limits<std::uint64_t>::max() : options.streamLimit);
+    if (fileSystem.fileKind(path) == platform::FileKind::regular) {
+        return readMainFile(path, *file, options, nullptr);
+    }
+    return readConfiguration(path, *file, options);
 }
 
 LoadResult readConfiguration(const std::string& name, platform::File& file,
                              const LoadOptions& options) {
-    return readMainFile(name, file, options, options.streamLimit);
+    platform::LimitedFile limited(file, options.streamLimit);
+    return readMainFile(name, limited, options, &limited);
 }
 
 std::unique_ptr<Config> loadConfig(const LoadOptions& options,
