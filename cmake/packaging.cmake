@@ -8,7 +8,8 @@ find_program(LANTERN_GZIP gzip REQUIRED)
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 
 # bash-completion loads a completion by the name of the command being completed.
-foreach(tool lanterncheck histsweep lantern2squish lantern2golded fe2lantern scribble)
+foreach(tool lanterncheck histsweep lantern2squish lantern2golded lantern2binkd lantern2crashmail
+        fe2lantern scribble)
     install(FILES ${PROJECT_SOURCE_DIR}/completion/lantern.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool}
         COMPONENT tools)
@@ -57,11 +58,9 @@ foreach(component tools library development)
     install(FILES ${doc_build}/copyright ${compressed_changelogs}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${package_of_${component}} COMPONENT ${component})
 endforeach()
-foreach(component tools library)
-    install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${package_of_${component}}
-        COMPONENT ${component})
-endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME ${library_package}
+    COMPONENT library)
 
 set(CPACK_PACKAGE_NAME lantern)
 set(CPACK_PACKAGE_VENDOR "The lantern developers")
@@ -93,7 +92,9 @@ set(CPACK_COMPONENT_TOOLS_DESCRIPTION
 lanterncheck reads and checks the node's one plain-text configuration file and
 reports every faulty line; histsweep prunes the duplicate-history files;
 lantern2squish and lantern2golded write the area lists of a mail processor and
-a message editor; fe2lantern converts a FastEcho binary configuration.")
+a message editor; lantern2binkd and lantern2crashmail write the configuration
+of the binkd mailer and the CrashMail II tosser; fe2lantern converts a FastEcho
+binary configuration.")
 
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME ${library_package})
 set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)

@@ -38,9 +38,19 @@ _lantern_generator() {
     _lantern_standard_options "" "$cur" || _lantern_files "$cur"
 }
 
+_lantern2squish() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    _lantern_standard_options "-t" "$cur" || _lantern_files "$cur"
+}
+
 _lantern2golded() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     _lantern_standard_options "-a" "$cur" || _lantern_files "$cur"
+}
+
+_lantern2binkd() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    _lantern_standard_options "-H" "$cur" || _lantern_files "$cur"
 }
 
 _fe2lantern() {
@@ -51,6 +61,8 @@ _fe2lantern() {
 
 complete -F _lantern_lanterncheck lanterncheck
 complete -F _lantern_no_arguments histsweep scribble
-complete -F _lantern_generator lantern2squish
+complete -F _lantern2squish lantern2squish
+complete -F _lantern_generator lantern2crashmail
 complete -F _lantern2golded lantern2golded
+complete -F _lantern2binkd lantern2binkd
 complete -F _fe2lantern fe2lantern

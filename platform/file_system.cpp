@@ -453,6 +453,14 @@ bool processExists(unsigned long processId) {
            (::kill(id, 0) == 0 || errno == EPERM);
 }
 
+std::optional<unsigned> regularFileMode(std::string_view path) {
+    struct stat status {};
+    if (::stat(hostPath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return status.st_mode & 07777;
+}
+
 std::string lastErrorText() {
     return std::strerror(errno);
 }

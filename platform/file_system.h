@@ -117,6 +117,9 @@ unsigned long processId();
 // True while a process with this number runs (whoever it belongs to).
 bool processExists(unsigned long processId);
 
+// The permission bits of a regular file (through symbolic links); nothing for any other name.
+std::optional<unsigned> regularFileMode(std::string_view path);
+
 // The system's text for the error of the last failed call.
 std::string lastErrorText();
 

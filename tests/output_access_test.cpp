@@ -44,13 +44,16 @@ struct Output {
 const Output outputs[] = {
     {"lantern2squish", {"squish.cfg"}, "squish.cfg", 2, false},
     {"lantern2golded", {"-a", "squish.cfg"}, "squish.cfg", 2, false},
+    {"lantern2binkd", {"binkd.cfg"}, "binkd.cfg", 2, true},
+    {"lantern2crashmail", {"crashmail.prefs"}, "crashmail.prefs", 2, true},
     {"fe2lantern", {"fastecho.cfg"}, "vrk_temp.cfg", 3, true},
 };
 
 void prepare(const Sandbox& sandbox) {
     sandbox.write("config",
                   "msgbasedir passthrough\naddress 2:240/1\n"
-                  "echoarea fido.ger c:\\msg\\ger -b Squish\n");
+                  "link Hub\naka 2:240/100\npassword secret\n"
+                  "echoarea fido.ger c:\\msg\\ger -b Squish 2:240/100\n");
     sandbox.write("fastecho.cfg", fastEchoWithPasswords());
 }
 

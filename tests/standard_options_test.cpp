@@ -8,8 +8,9 @@
 namespace lantern::testing {
 namespace {
 
-const std::vector<std::string> tools = {"lanterncheck",   "histsweep",  "lantern2squish",
-                                        "lantern2golded", "fe2lantern", "scribble"};
+const std::vector<std::string> tools = {"lanterncheck",   "histsweep",     "lantern2squish",
+                                        "lantern2golded", "lantern2binkd", "lantern2crashmail",
+                                        "fe2lantern",     "scribble"};
 
 TEST(StandardOptions, HelpIsPrintedAndNothingElseHappens) {
     for (const std::string& tool : tools) {

@@ -21,13 +21,25 @@ void printBanner(const cli::ToolHelp& help) {
     std::printf("------------\n");
 }
 
+constexpr unsigned readableByOthers = 044;
+
+void reportReadablePasswords(const cli::ToolHelp& help, const std::string& outputName) {
+    const std::optional<unsigned> mode = platform::regularFileMode(outputName);
+    if (mode && (*mode & readableByOthers) != 0) {
+        std::fprintf(stderr,
+                     "%s: %s holds passwords and can be read by its group or others (mode "
+                     "%04o)\n",
+                     std::string(help.name).c_str(), outputName.c_str(), *mode);
+    }
+}
+
 int writeOutput(const Generator& generator, const Config& config, const std::string& outputName,
                 const std::optional<std::string>& defaultsName) {
     // The output may be standard output itself (/dev/stdout): the messages so far go first.
     std::fflush(stdout);
     const StartedOutput started =
         startOutput(platform::hostFileSystem(), outputName, defaultsName, stdout, stderr,
-                    {.holdsPasswords = generator.outputHoldsPasswords});
+                    {.holdsPasswords = generator.holdsPasswords});
     if (started.refusedLink) {
         std::fprintf(stderr, "%s\n",
                      cli::refusedLinkMessage(generator.help.name, *started.refusedLink).c_str());
@@ -40,6 +52,9 @@ int writeOutput(const Generator& generator, const Config& config, const std::str
         return writeFailedStatus;
     }
     generator.reportWarnings(config, stderr);
+    if (generator.holdsPasswords) {
+        reportReadablePasswords(generator.help, outputName);
+    }
     return 0;
 }
 

@@ -19,13 +19,14 @@ struct Generator {
     void (*printUsage)();
     // How many arguments in front of the output name are the tool's own options.
     int optionCount = 0;
-    // An output that holds passwords is created 0600, whatever the umask.
-    bool outputHoldsPasswords = false;
     // Writes the generated lines into the started output; false when a write failed.
     std::function<bool(platform::File& output, const Config& config)> writeLines;
     // Reports on warnings what the written output could not express; called only once the
     // output is complete and in place.
-    void (*reportWarnings)(const Config& config, std::FILE* warnings);
+    std::function<void(const Config& config, std::FILE* warnings)> reportWarnings;
+    // The output holds passwords: a new one is created 0600, and a warning says so when the
+    // output (which keeps its mode) can be read by its group or by others.
+    bool holdsPasswords = false;
 };
 
 // Runs a generator on the command line of main; the result is the exit status: 0 written,

@@ -12,9 +12,11 @@ inline constexpr std::string_view lantern2goldedUsage =
 Writes the sysop's name, the node's addresses and its message areas as GoldED configuration
 lines (username, Address, areadef) into OUTPUT, after a copy of DEFAULTS when it is named.
 A " in a description is written as \", a final backslash gets a blank before the closing
-quote, a name holding ; or " is quoted; groups a-z become A-Z, 1-9 become #1-#9, any other
-becomes 0. Such a group, and a description longer than 80 characters (written whole), get
-one line on standard error each.
+quote; a name or path that starts with ( or ' or holds , ; or " is quoted the same way.
+Groups a-z become A-Z, 1-9 become #1-#9, any other becomes 0. An area whose line would pass
+1023 bytes, or whose name agrees with an earlier one's in its first 80 characters, gets no
+line. Each area left out, each such group, each name or description longer than 80
+characters (written whole) and each path with % gets one line on standard error.
 
   -a         areas only: no username and Address lines
   OUTPUT     the GoldED configuration file to write; a regular file is replaced whole

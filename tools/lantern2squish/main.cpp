@@ -1,7 +1,9 @@
-// lantern2squish <squish.cfg> [<default.cfg>]: writes the node's message areas as the area
-// lines of a Squish configuration, after a copy of the defaults when they are named.
+// lantern2squish [-t] <squish.cfg> [<default.cfg>]: writes the node's message areas as the
+// area lines of a Squish configuration, after a copy of the defaults when they are named; with
+// -t without GoldED's extensions, for the Squish tosser itself.
 
 #include <cstdio>
+#include <string_view>
 
 #include "tools/generator/generator_run.h"
 #include "tools/lantern2squish/help.h"
@@ -17,13 +19,27 @@ void printUsage() {
     std::printf("   lantern2squish ~/squish/squish.cfg\n\n");
 }
 
+bool isTosserFlag(std::string_view argument) {
+    return argument == "-t" || argument == "-T";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    return lantern::runGenerator(argc, argv,
-                                 {.help = lantern::lantern2squishHelp,
-                                  .printUsage = printUsage,
-                                  .optionCount = 0,
-                                  .writeLines = lantern::writeSquishAreas,
-                                  .reportWarnings = lantern::reportJamAreas});
+    const bool forTosser = argc > 1 && isTosserFlag(argv[1]);
+    const lantern::SquishListForm form =
+        forTosser ? lantern::SquishListForm::tosser : lantern::SquishListForm::extended;
+    return lantern::runGenerator(
+        argc, argv,
+        {.help = lantern::lantern2squishHelp,
+         .printUsage = printUsage,
+         .optionCount = forTosser ? 1 : 0,
+         .writeLines =
+             [form](lantern::platform::File& output, const lantern::Config& config) {
+                 return lantern::writeSquishAreas(output, config, form);
+             },
+         .reportWarnings =
+             [form](const lantern::Config& config, std::FILE* warnings) {
+                 lantern::reportSquishAreas(config, form, warnings);
+             }});
 }
