@@ -1,8 +1,10 @@
 #include "platform/replaced_file.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -190,6 +192,37 @@ TEST_F(HostReplacedFileTest, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
     EXPECT_EQ(status.st_uid, nobody->pw_uid);
     EXPECT_EQ(status.st_gid, nobody->pw_gid);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// A user who may not give the file to its group keeps the group out of it, rather than letting
+// its own group read what the old group could.
+TEST_F(HostReplacedFileTest, AGroupThatCannotBeKeptTakesItsBitsWithIt) {
+    const passwd* nobody = ::getpwnam("nobody");
+    if (::geteuid() != 0 || nobody == nullptr) {
+        GTEST_SKIP() << "needs root and the user nobody";
+    }
+    ASSERT_EQ(::chmod(dir_.c_str(), 0755), 0);
+    std::filesystem::create_directory(dir_ + "own");
+    ASSERT_EQ(::chown((dir_ + "own").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    put("own/out", "old");
+    ASSERT_EQ(::chown((dir_ + "own/out").c_str(), nobody->pw_uid, 0), 0);
+    ASSERT_EQ(::chmod((dir_ + "own/out").c_str(), 0640), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool replaced = ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+                              ::setuid(nobody->pw_uid) == 0 &&
+                              replaceWith(hostFileSystem(), dir_ + "own/out");
+        ::_exit(replaced ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    struct stat replaced {};
+    ASSERT_EQ(::stat((dir_ + "own/out").c_str(), &replaced), 0);
+    EXPECT_EQ(replaced.st_uid, nobody->pw_uid);
+    EXPECT_EQ(replaced.st_gid, nobody->pw_gid);
+    EXPECT_EQ(replaced.st_mode & 07777, 0600u);
+    EXPECT_EQ(get("own/out"), "new text");
 }
 
 // A link in a sticky directory that every user may write, as the kernel's protected_symlinks
