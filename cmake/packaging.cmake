@@ -1,19 +1,23 @@
 # What an installation holds besides the programs and libraries (the manual pages, the bash
-# completion, the JSON Schema of lanterncheck --json, the documentation), and the Debian packages
-# that `cpack -G DEB` makes of it, split as Debian splits a library: lantern (the tools),
-# liblantern<soname> (the shared library) and liblantern-dev (what a build against it needs).
+# and zsh completions, the JSON Schema of lanterncheck --json, the documentation), and the
+# Debian packages that `cpack -G DEB` makes of it, split as Debian splits a library: lantern
+# (the tools), liblantern<soname> (the shared library) and liblantern-dev (what a build against
+# it needs).
 
 # Debian's tools compress as gzip -9n does: no name, no time, so the same bytes every build.
 find_program(LANTERN_GZIP gzip REQUIRED)
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 
 # bash-completion loads a completion by the name of the command being completed.
-foreach(tool lanterncheck histsweep lantern2squish lantern2golded lantern2binkd lantern2crashmail
-        fe2lantern scribble)
+foreach(tool lanterncheck lanternedit histsweep lantern2squish lantern2golded lantern2binkd
+        lantern2crashmail fe2lantern)
     install(FILES ${PROJECT_SOURCE_DIR}/completion/lantern.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool}
         COMPONENT tools)
 endforeach()
+# zsh loads every function of site-functions; the one file completes every tool.
+install(FILES ${PROJECT_SOURCE_DIR}/completion/_lantern
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions COMPONENT tools)
 install(FILES ${LANTERNCHECK_SCHEMA} DESTINATION ${CMAKE_INSTALL_DATADIR}/lantern COMPONENT tools)
 
 set(LANTERN_PACKAGE_MAINTAINER "The lantern developers <lantern@example.org>" CACHE STRING
@@ -90,7 +94,8 @@ set(CPACK_DEBIAN_TOOLS_PACKAGE_DEPENDS "${library_package} (= ${package_version}
 set(CPACK_COMPONENT_TOOLS_DESCRIPTION
     "${summary}
 lanterncheck reads and checks the node's one plain-text configuration file and
-reports every faulty line; histsweep prunes the duplicate-history files;
+reports every faulty line; lanternedit changes one statement of it and keeps
+every other byte; histsweep prunes the duplicate-history files;
 lantern2squish and lantern2golded write the area lists of a mail processor and
 a message editor; lantern2binkd and lantern2crashmail write the configuration
 of the binkd mailer and the CrashMail II tosser; fe2lantern converts a FastEcho

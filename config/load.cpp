@@ -61,6 +61,9 @@ LoadResult readMainFile(const std::string& name, platform::File& file, const Loa
     }
     reader.onUnknownKeyword(options.onUnknownKeyword);
     reader.onPasswordStatement(options.onPasswordStatement);
+    reader.rememberStatements(options.statementIndex);
+    reader.onFaultyIncludedLine(options.onFaultyIncludedLine);
+    reader.onAddressText(options.onAddressText);
     reader.readConfigFile(name, file, *config);
     if (limited != nullptr && limited->exceeded()) {
         std::fprintf(options.messages,

@@ -11,6 +11,7 @@
 #include "config/load.h"
 #include "config/load_lookups.h"
 #include "config/scanner.h"
+#include "config/statement_index.h"
 #include "platform/file_system.h"
 
 namespace lantern {
@@ -34,6 +35,18 @@ class ConfigReader {
     void onUnknownKeyword(UnknownKeywordHandler handler) { unknownKeyword_ = std::move(handler); }
     void onPasswordStatement(std::function<void(const std::string& file)> handler) {
         passwordStatement_ = std::move(handler);
+    }
+    // Records every statement read from now on into index, when it is not null.
+    void rememberStatements(StatementIndex* index) { statementIndex_ = index; }
+    void onFaultyIncludedLine(FaultyLineHandler handler) {
+        faultyIncludedLine_ = std::move(handler);
+    }
+    void onAddressText(AddressTextHandler handler) { addressText_ = std::move(handler); }
+    // Hands an address text of the current line to the handler of onAddressText().
+    void noteAddressText(std::string_view text) const {
+        if (addressText_) {
+            addressText_(currentFile_, lineNumber_, currentKeyword_, text);
+        }
     }
 
     std::FILE* messages() const { return messages_; }
@@ -69,11 +82,14 @@ class ConfigReader {
   private:
     void reportFailure(int code, std::string_view line, bool secret) const;
     void reportTooLongLine(std::string_view beginning);
+    void noteFaultyLine() const;
 
     std::FILE* messages_;
     platform::FileSystem& fileSystem_;
     UnknownKeywordHandler unknownKeyword_;
     std::function<void(const std::string& file)> passwordStatement_;
+    FaultyLineHandler faultyIncludedLine_;
+    AddressTextHandler addressText_;
     int lineNumber_ = 0;
     bool errorFlag_ = false;
     std::string currentKeyword_;
@@ -83,6 +99,7 @@ class ConfigReader {
     int fileDepth_ = 0;
     LoadLookups lookups_;
     std::uint64_t mainFileSize_ = 0;
+    StatementIndex* statementIndex_ = nullptr;
 };
 
 // One statement being handled: the line's scanner, positioned after the keyword, with the
@@ -102,6 +119,7 @@ class Statement {
     void takeWord(std::size_t length) { scanner_.takeWord(length); }
 
     ConfigReader& reader() const { return reader_; }
+    void noteAddressText(std::string_view text) const { reader_.noteAddressText(text); }
     std::FILE* messages() const { return reader_.messages(); }
     int lineNumber() const { return reader_.lineNumber(); }
     // The keyword as written, for the messages that name it.

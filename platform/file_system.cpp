@@ -21,6 +21,18 @@ namespace lantern::platform {
 
 namespace {
 
+// Copies and large writes move this much at a time.
+constexpr std::size_t copyBufferSize = 1024 * 1024;
+// A write at least this long goes to the file at once rather than through the stream's buffer.
+constexpr std::size_t directWriteSize = 64 * 1024;
+
+// The errors with which copy_file_range says that it cannot copy between these two files at
+// all; any other error may be one of the files themselves.
+bool kernelCannotCopy(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == EBADF;
+}
+
 class HostFile final : public File {
   public:
     // A stream that is not owned (standard input) is never closed.
@@ -36,6 +48,53 @@ class HostFile final : public File {
             readFailed_ = readFailed_ || std::ferror(stream_) != 0;
         }
         return count;
+    }
+
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+        std::size_t count = 0;
+        while (count < size) {
+            const ssize_t read = ::pread(descriptor(), buffer + count, size - count,
+                                         static_cast<off_t>(offset + count));
+            if (read < 0 && errno == EINTR) {
+                continue;
+            }
+            if (read <= 0) {
+                readFailed_ = readFailed_ || read < 0;
+                break;
+            }
+            count += static_cast<std::size_t>(read);
+        }
+        return count;
+    }
+
+    // The system copies inside the kernel (or the file system itself) where it can; whatever
+    // it does not copy goes through the buffer, which also tells a failed read from a failed
+    // write.
+    CopyResult copyFrom(File& source, std::uint64_t offset, std::uint64_t count) override {
+        auto* const hostSource = dynamic_cast<HostFile*>(&source);
+        if (hostSource == nullptr || !kernelCopies_) {
+            return File::copyFrom(source, offset, count);
+        }
+        if (!flush()) {
+            return CopyResult::writeFailed;
+        }
+        while (count > 0) {
+            auto from = static_cast<off_t>(offset);
+            const ssize_t copied = ::copy_file_range(
+                hostSource->descriptor(), &from, descriptor(), nullptr,
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, std::uint64_t{1} << 30)),
+                0);
+            if (copied > 0) {
+                offset += static_cast<std::uint64_t>(copied);
+                count -= static_cast<std::uint64_t>(copied);
+            } else if (copied == 0) {
+                return CopyResult::sourceEnded;
+            } else if (errno != EINTR) {
+                kernelCopies_ = !kernelCannotCopy(errno);
+                return File::copyFrom(source, offset, count);
+            }
+        }
+        return CopyResult::copied;
     }
 
     // A line that lies within the buffer is handed out where it lies; one that runs past the
@@ -61,6 +120,9 @@ class HostFile final : public File {
     }
 
     bool write(std::string_view data) override {
+        if (data.size() >= directWriteSize) {
+            return writeDirectly(data);
+        }
         const bool written = std::fwrite(data.data(), 1, data.size(), stream_) == data.size();
         writeFailed_ = writeFailed_ || !written;
         return written;
@@ -95,6 +157,27 @@ class HostFile final : public File {
     }
 
   private:
+    int descriptor() const { return ::fileno(stream_); }
+
+    // After what the stream holds, so that the bytes stay in order.
+    bool writeDirectly(std::string_view data) {
+        if (!flush()) {
+            return false;
+        }
+        while (!data.empty()) {
+            const ssize_t written = ::write(descriptor(), data.data(), data.size());
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                writeFailed_ = true;
+                return false;
+            }
+            data.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    }
+
     // Line reading goes through a buffer of its own, so that it is a scan for the line feed
     // rather than a call per byte. Reading stops at the first failure: what comes after a gap
     // is no part of the file's text.
@@ -148,6 +231,7 @@ class HostFile final : public File {
     std::size_t end_ = 0;
     bool readFailed_ = false;
     bool writeFailed_ = false;
+    bool kernelCopies_ = true;
 };
 
 const char* modeText(OpenMode mode) {
@@ -157,6 +241,7 @@ const char* modeText(OpenMode mode) {
         case OpenMode::readRegularOrPipe:
             return "rb";
         case OpenMode::write:
+        case OpenMode::writeDirect:
             return "wb";
         case OpenMode::append:
             return "ab";
@@ -205,19 +290,84 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// The text a symbolic link holds; nothing when name is no link (or one that cannot be read).
-std::optional<std::string> readLink(const std::string& name) {
+// As many as the system itself follows before it gives up.
+constexpr int maxLinks = 40;
+
+// The name the symbolic link at path leads to, made whole against the link's directory;
+// nothing when path is no link (or none that can be read).
+std::optional<std::string> readLink(const std::string& path) {
     std::array<char, PATH_MAX> target{};
-    const ssize_t length = ::readlink(name.c_str(), target.data(), target.size());
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
     if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
         return std::nullopt;
     }
-    return std::string(target.data(), static_cast<std::size_t>(length));
+    const std::string_view text(target.data(), static_cast<std::size_t>(length));
+    return text.starts_with('/') ? std::string(text) : directoryOf(path) + std::string(text);
 }
 
-// The name the link at name leads to, read as the system reads it: from the link's directory.
-std::string linkedName(const std::string& name, const std::string& text) {
-    return text.starts_with('/') ? text : directoryOf(name) + text;
+bool isSystemName(std::string_view path) {
+    return path.starts_with("/dev/") || path.starts_with("/proc/");
+}
+
+std::optional<int> descriptorNumber(std::string_view digits) {
+    int number = 0;
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (const char digit : digits) {
+        number = number * 10 + (digit - '0');
+    }
+    return number;
+}
+
+// The descriptor of this process that a name stands for, if it is one.
+std::optional<int> ownDescriptorNamed(std::string_view path) {
+    if (path == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (path == "/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    const std::string ownProcess = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    for (const std::string_view prefix :
+         {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+          std::string_view("/proc/thread-self/fd/"), std::string_view(ownProcess)}) {
+        if (path.starts_with(prefix)) {
+            return descriptorNumber(path.substr(prefix.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+// Opened anew, a descriptor's file would start at its beginning (and a file the shell opened
+// with >> would be emptied): a copy of the descriptor writes where it writes.
+std::unique_ptr<File> openDescriptorCopy(int descriptor) {
+    Descriptor copy(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+    if (!copy.valid()) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(copy.get(), "wb");
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    copy.release();
+    return std::make_unique<HostFile>(stream);
+}
+
+std::unique_ptr<File> openDirect(const std::string& path) {
+    std::string current = path;
+    for (int links = 0; links <= maxLinks; ++links) {
+        if (const std::optional<int> descriptor = ownDescriptorNamed(current)) {
+            return openDescriptorCopy(*descriptor);
+        }
+        std::optional<std::string> next = readLink(current);
+        if (!next) {
+            break;
+        }
+        current = std::move(*next);
+    }
+    return openStream(path, OpenMode::writeDirect);
 }
 
 // The rule of the kernel's protected_symlinks: a link in a sticky directory that every user
@@ -288,6 +438,9 @@ class HostFileSystem final : public FileSystem {
         }
         if (mode == OpenMode::readRegular || mode == OpenMode::readRegularOrPipe) {
             return openRegular(host);
+        }
+        if (mode == OpenMode::writeDirect) {
+            return openDirect(host);
         }
         return openStream(host, mode);
     }
@@ -373,12 +526,12 @@ class HostFileSystem final : public FileSystem {
     std::optional<std::string> linkTarget(std::string_view path) override {
         std::string current = hostPath(path);
         for (int links = 0; links <= maxLinks; ++links) {
-            const std::optional<std::string> text = readLink(current);
-            if (!text) {
-                // No link (or none that can be read): the chain ends here.
+            std::optional<std::string> next =
+                isSystemName(current) ? std::nullopt : readLink(current);
+            if (!next) {
                 return links == 0 ? std::string(path) : current;
             }
-            current = linkedName(current, *text);
+            current = std::move(*next);
         }
         errno = ELOOP;
         return std::nullopt;
@@ -387,14 +540,15 @@ class HostFileSystem final : public FileSystem {
     std::optional<std::string> refusedLink(std::string_view path) override {
         std::string current = hostPath(path);
         for (int links = 0; links <= maxLinks; ++links) {
-            const std::optional<std::string> text = readLink(current);
-            if (!text) {
+            std::optional<std::string> next =
+                isSystemName(current) ? std::nullopt : readLink(current);
+            if (!next) {
                 return std::nullopt;
             }
             if (!mayFollow(current)) {
                 return links == 0 ? std::string(path) : current;
             }
-            current = linkedName(current, *text);
+            current = std::move(*next);
         }
         return std::nullopt;  // a loop, which following reports on its own
     }
@@ -422,13 +576,27 @@ class HostFileSystem final : public FileSystem {
         }
         return FileAccess{status.st_mode & 07777, status.st_uid, status.st_gid};
     }
-
-  private:
-    // As many as the system itself follows before it gives up.
-    static constexpr int maxLinks = 40;
 };
 
 }  // namespace
+
+CopyResult File::copyFrom(File& source, std::uint64_t offset, std::uint64_t count) {
+    std::vector<char> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, copyBufferSize)));
+    while (count > 0) {
+        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size()));
+        const std::size_t read = source.readAt(offset, buffer.data(), chunk);
+        if (read > 0 && !write({buffer.data(), read})) {
+            return CopyResult::writeFailed;
+        }
+        if (read < chunk) {
+            return source.readFailed() ? CopyResult::readFailed : CopyResult::sourceEnded;
+        }
+        offset += read;
+        count -= read;
+    }
+    return CopyResult::copied;
+}
 
 FileSystem& hostFileSystem() {
     static HostFileSystem fileSystem;

@@ -16,7 +16,12 @@ enum class OpenMode {
                   // open, and opening never waits for a pipe's writer
     readRegularOrPipe,  // the same, but a pipe opens too, waiting for its writer
     write,              // created, or emptied when it exists
-    append,             // created when missing; every write goes to the end
+    // Written where the name stands, for what is not replaced whole (a device, a pipe): a name
+    // of one of this process's descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N, through
+    // links too) shares that descriptor, its position and whether it appends; anything else
+    // is opened as with write.
+    writeDirect,
+    append,  // created when missing; every write goes to the end
 };
 
 // What a name stands for on disk. A symbolic link is never followed.
@@ -44,6 +49,9 @@ struct NewFileAccess {
 // group.
 NewFileAccess sameAccessAs(const FileAccess& access);
 
+// How a copy between two files ended.
+enum class CopyResult { copied, sourceEnded, readFailed, writeFailed };
+
 // One open file. Closing happens at destruction at the latest; call close() to learn whether
 // everything written reached the file.
 class File {
@@ -52,6 +60,13 @@ class File {
 
     // Reads up to size bytes; returns how many were read (0 at the end or on an error).
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // Reads up to size bytes from offset on, leaving the position of read() where it is;
+    // returns how many were read (fewer only at the end or on an error).
+    virtual std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
+    // Writes count bytes of source, from its offset on, at this file's position. This one
+    // copies them through a buffer, with readAt() and write(); the host's file lets the system
+    // copy them where the file system can.
+    virtual CopyResult copyFrom(File& source, std::uint64_t offset, std::uint64_t count);
     // The bytes up to and including the next line feed (or up to the end), but no more than
     // limit of them; the rest of a longer line comes with the next call. Nothing when nothing at
     // all could be read. The text stays valid until the next call on the file.
@@ -92,7 +107,9 @@ class FileSystem {
     // True when both names lead to one file that exists.
     virtual bool sameFile(std::string_view first, std::string_view second) = 0;
     // The name a symbolic link leads to in the end, through every link of a chain; the name
-    // itself when it is no link; nothing when the chain cannot be followed (a loop).
+    // itself when it is no link; nothing when the chain cannot be followed (a loop). A chain
+    // ends at the first name under /dev/ or /proc/: what the system's own names lead to (a
+    // descriptor's file, "pipe:[N]") is no name to write beside.
     virtual std::optional<std::string> linkTarget(std::string_view path) = 0;
     // The first link of the chain at path that is not followed, as the kernel's
     // protected_symlinks would not: one in a sticky directory that every user may write,

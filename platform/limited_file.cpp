@@ -10,6 +10,14 @@ std::size_t LimitedFile::read(char* buffer, std::size_t size) {
     return take(count) ? count : 0;
 }
 
+std::size_t LimitedFile::readAt(std::uint64_t offset, char* buffer, std::size_t size) {
+    if (offset >= limit_) {
+        return 0;
+    }
+    const std::uint64_t left = limit_ - offset;
+    return file_.readAt(offset, buffer, left >= size ? size : static_cast<std::size_t>(left));
+}
+
 std::optional<std::string_view> LimitedFile::readLine(std::size_t limit) {
     if (exceeded_) {
         return std::nullopt;

@@ -16,6 +16,8 @@ class LimitedFile final : public File {
     bool exceeded() const { return exceeded_; }
 
     std::size_t read(char* buffer, std::size_t size) override;
+    // Nothing at or past the limit.
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) override;
     // A line that would reach past the limit is not handed out at all.
     std::optional<std::string_view> readLine(std::size_t limit) override;
     bool write(std::string_view data) override { return file_.write(data); }

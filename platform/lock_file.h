@@ -40,7 +40,8 @@ struct LockResult {
 // over, only when no one has it locked and it either names a process that no longer exists or
 // names none and is older than grace: a holder may have created it and not locked it yet.
 // While it is held, the attempt is repeated until patience has run out.
+inline constexpr std::chrono::seconds defaultLockGrace{10};
 LockResult takeLockFile(std::string_view path, std::chrono::milliseconds patience,
-                        std::chrono::seconds grace);
+                        std::chrono::seconds grace = defaultLockGrace);
 
 }  // namespace lantern::platform

@@ -82,6 +82,16 @@ std::optional<NewFileAccess> accessFor(FileSystem& fileSystem, const std::string
     return access;
 }
 
+// The system's names (standard output, a descriptor, a device) lead to what was opened for us,
+// even where that is a regular file: a shell's >> file must keep its lines.
+bool isReplacedWhole(FileSystem& fileSystem, const std::optional<std::string>& target) {
+    if (!target || target->starts_with("/dev/") || target->starts_with("/proc/")) {
+        return false;
+    }
+    const FileKind kind = fileSystem.fileKind(*target);
+    return kind == FileKind::regular || kind == FileKind::missing;
+}
+
 }  // namespace
 
 OpenedOutput ReplacedFile::open(FileSystem& fileSystem, std::string_view path,
@@ -90,9 +100,8 @@ OpenedOutput ReplacedFile::open(FileSystem& fileSystem, std::string_view path,
         return {nullptr, std::move(refused)};
     }
     const std::optional<std::string> target = fileSystem.linkTarget(path);
-    const FileKind kind = target ? fileSystem.fileKind(*target) : FileKind::other;
-    if (kind != FileKind::regular && kind != FileKind::missing) {
-        std::unique_ptr<File> direct = fileSystem.open(path, OpenMode::write);
+    if (!isReplacedWhole(fileSystem, target)) {
+        std::unique_ptr<File> direct = fileSystem.open(path, OpenMode::writeDirect);
         if (!direct) {
             return {};
         }
@@ -101,7 +110,8 @@ OpenedOutput ReplacedFile::open(FileSystem& fileSystem, std::string_view path,
                 std::nullopt};
     }
     removeStaleTemporaries(fileSystem, *target);
-    const std::optional<NewFileAccess> access = accessFor(fileSystem, *target, kind, options);
+    const std::optional<NewFileAccess> access =
+        accessFor(fileSystem, *target, fileSystem.fileKind(*target), options);
     if (!access) {
         return {};
     }

@@ -35,7 +35,8 @@ struct OpenedOutput {
 // the file it replaces, and never more readers than that file had. A symbolic link stays: the
 // file it leads to is replaced, through a temporary file in that file's directory; a link that
 // another user may have planted is not followed. Anything else (standard output, a pipe, a
-// device) is written directly.
+// device, any name under /dev or /proc, followed through links) is written directly, where it
+// stands.
 class ReplacedFile {
   public:
     // Removes first what killed runs left of their temporaries for the same output.

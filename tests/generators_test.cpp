@@ -308,7 +308,11 @@ TEST_P(GeneratorTest, DefaultsThatAreNoRegularFileLeaveTheOutputAsItWas) {
     for (const auto& [defaults, reason] : cases) {
         const ToolRun run = generate({output, defaults});
         EXPECT_EQ(run.status, 2) << defaults;
-        EXPECT_EQ(run.err, "Orig. file not found!: " + reason + "\n") << defaults;
+        // A directory given for a file is named as such.
+        const std::string named = defaults == "directory"
+                                      ? GetParam().tool + ": directory is a directory, not a file\n"
+                                      : "";
+        EXPECT_EQ(run.err, "Orig. file not found!: " + reason + "\n" + named) << defaults;
         EXPECT_EQ(sandbox_.read(output), "previous\n") << defaults;
     }
 }
@@ -335,12 +339,13 @@ TEST_P(GeneratorTest, OutputsThatCannotBeWritten) {
     sandbox_.write("out/keep", "kept\n");
     sandbox_.write("default.cfg", "defaults\n");
     const std::string missingFolder = "nowhere/" + GetParam().output;
+    const std::string outIsADirectory = GetParam().tool + ": out is a directory, not a file\n";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
-        {{"out"}, ""},
-        {{"out", "default.cfg"}, "Can't create dest. file!: Is a directory\n"},
+        {{"out"}, outIsADirectory},
+        {{"out", "default.cfg"}, "Can't create dest. file!: Is a directory\n" + outIsADirectory},
         {{missingFolder}, ""},
         {{missingFolder, "default.cfg"}, "Can't create dest. file!: No such file or directory\n"},
         {{"/dev/full"}, ""},

@@ -23,7 +23,7 @@ TEST(LanterncheckHints, WarnOfEveryFileWithPasswordsThatOtherUsersCanRead) {
         {"readable by all", sound + link + "password secret\n", 0644, "", 0600, {"config"}},
         {"readable by the group", sound + link + "pktpwd secret\n", 0640, "", 0600, {}},
         {"the owner's alone", sound + link + "areafixpwd secret\n", 0600, "", 0600, {}},
-        {"readable by all, without passwords", sound + link, 0644, "", 0644, {}},
+        {"readable by all, without passwords", sound, 0644, "", 0644, {}},
         {"an include readable by all",
          sound + link + "include inc.cfg\n",
          0600,

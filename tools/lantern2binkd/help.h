@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tools/cli/standard_options.h"
+#include "tools/cli/command_line.h"
 #include "tools/generator/help_text.h"
 
 namespace lantern {
@@ -31,5 +31,10 @@ inline constexpr std::string_view lantern2binkdSeeAlso =
 
 inline constexpr cli::ToolHelp lantern2binkdHelp{
     "lantern2binkd", cli::joinedText<lantern2binkdUsage, generatorHelpEnd, lantern2binkdSeeAlso>};
+
+inline constexpr cli::Option lantern2binkdOptions[] = {{.name = "-H"}};
+
+inline constexpr cli::ToolCommandLine lantern2binkdCommandLine{
+    lantern2binkdHelp, "usage: lantern2binkd [-H] OUTPUT [DEFAULTS]", lantern2binkdOptions};
 
 }  // namespace lantern

@@ -3,7 +3,6 @@
 // when they are named.
 
 #include <cstdio>
-#include <string_view>
 
 #include "tools/generator/generator_run.h"
 #include "tools/lantern2binkd/binkd_config.h"
@@ -23,18 +22,20 @@ void printUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool lookedUp = argc > 1 && std::string_view(argv[1]) == "-H";
-    const lantern::LinkHosts hosts =
-        lookedUp ? lantern::LinkHosts::lookedUp : lantern::LinkHosts::none;
-    return lantern::runGenerator(
-        argc, argv,
-        {.help = lantern::lantern2binkdHelp,
-         .printUsage = printUsage,
-         .optionCount = lookedUp ? 1 : 0,
-         .writeLines =
-             [hosts](lantern::platform::File& output, const lantern::Config& config) {
-                 return lantern::writeBinkdConfig(output, config, hosts);
-             },
-         .reportWarnings = lantern::reportBinkdWarnings,
-         .holdsPasswords = true});
+    return lantern::cli::runTool(
+        argc, argv, lantern::lantern2binkdCommandLine,
+        [](const lantern::cli::Arguments& arguments) {
+            const lantern::LinkHosts hosts =
+                arguments.given("-H") ? lantern::LinkHosts::lookedUp : lantern::LinkHosts::none;
+            return lantern::runGenerator(
+                arguments.operands(),
+                {.name = lantern::lantern2binkdHelp.name,
+                 .printUsage = printUsage,
+                 .writeLines =
+                     [hosts](lantern::platform::File& output, const lantern::Config& config) {
+                         return lantern::writeBinkdConfig(output, config, hosts);
+                     },
+                 .reportWarnings = lantern::reportBinkdWarnings,
+                 .holdsPasswords = true});
+        });
 }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tools/cli/standard_options.h"
+#include "tools/cli/command_line.h"
 #include "tools/generator/help_text.h"
 
 namespace lantern {
@@ -31,5 +31,8 @@ inline constexpr std::string_view lantern2crashmailSeeAlso =
 inline constexpr cli::ToolHelp lantern2crashmailHelp{
     "lantern2crashmail",
     cli::joinedText<lantern2crashmailUsage, generatorHelpEnd, lantern2crashmailSeeAlso>};
+
+inline constexpr cli::ToolCommandLine lantern2crashmailCommandLine{
+    lantern2crashmailHelp, "usage: lantern2crashmail OUTPUT [DEFAULTS]"};
 
 }  // namespace lantern

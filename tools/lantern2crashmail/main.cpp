@@ -21,11 +21,14 @@ void printUsage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return lantern::runGenerator(argc, argv,
-                                 {.help = lantern::lantern2crashmailHelp,
-                                  .printUsage = printUsage,
-                                  .optionCount = 0,
-                                  .writeLines = lantern::writeCrashmailPrefs,
-                                  .reportWarnings = lantern::reportCrashmailWarnings,
-                                  .holdsPasswords = true});
+    return lantern::cli::runTool(argc, argv, lantern::lantern2crashmailCommandLine,
+                                 [](const lantern::cli::Arguments& arguments) {
+                                     return lantern::runGenerator(
+                                         arguments.operands(),
+                                         {.name = lantern::lantern2crashmailHelp.name,
+                                          .printUsage = printUsage,
+                                          .writeLines = lantern::writeCrashmailPrefs,
+                                          .reportWarnings = lantern::reportCrashmailWarnings,
+                                          .holdsPasswords = true});
+                                 });
 }

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tools/cli/standard_options.h"
+#include "tools/cli/command_line.h"
 #include "tools/generator/help_text.h"
 
 namespace lantern {
@@ -34,5 +34,10 @@ inline constexpr std::string_view lantern2squishSeeAlso = "See lantern2squish(1)
 inline constexpr cli::ToolHelp lantern2squishHelp{
     "lantern2squish",
     cli::joinedText<lantern2squishUsage, generatorHelpEnd, lantern2squishSeeAlso>};
+
+inline constexpr cli::Option lantern2squishOptions[] = {{.name = "-t", .alias = "-T"}};
+
+inline constexpr cli::ToolCommandLine lantern2squishCommandLine{
+    lantern2squishHelp, "usage: lantern2squish [-t] OUTPUT [DEFAULTS]", lantern2squishOptions};
 
 }  // namespace lantern

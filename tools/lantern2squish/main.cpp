@@ -3,7 +3,6 @@
 // -t without GoldED's extensions, for the Squish tosser itself.
 
 #include <cstdio>
-#include <string_view>
 
 #include "tools/generator/generator_run.h"
 #include "tools/lantern2squish/help.h"
@@ -19,27 +18,26 @@ void printUsage() {
     std::printf("   lantern2squish ~/squish/squish.cfg\n\n");
 }
 
-bool isTosserFlag(std::string_view argument) {
-    return argument == "-t" || argument == "-T";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool forTosser = argc > 1 && isTosserFlag(argv[1]);
-    const lantern::SquishListForm form =
-        forTosser ? lantern::SquishListForm::tosser : lantern::SquishListForm::extended;
-    return lantern::runGenerator(
-        argc, argv,
-        {.help = lantern::lantern2squishHelp,
-         .printUsage = printUsage,
-         .optionCount = forTosser ? 1 : 0,
-         .writeLines =
-             [form](lantern::platform::File& output, const lantern::Config& config) {
-                 return lantern::writeSquishAreas(output, config, form);
-             },
-         .reportWarnings =
-             [form](const lantern::Config& config, std::FILE* warnings) {
-                 lantern::reportSquishAreas(config, form, warnings);
-             }});
+    return lantern::cli::runTool(
+        argc, argv, lantern::lantern2squishCommandLine,
+        [](const lantern::cli::Arguments& arguments) {
+            const lantern::SquishListForm form = arguments.given("-t")
+                                                     ? lantern::SquishListForm::tosser
+                                                     : lantern::SquishListForm::extended;
+            return lantern::runGenerator(
+                arguments.operands(),
+                {.name = lantern::lantern2squishHelp.name,
+                 .printUsage = printUsage,
+                 .writeLines =
+                     [form](lantern::platform::File& output, const lantern::Config& config) {
+                         return lantern::writeSquishAreas(output, config, form);
+                     },
+                 .reportWarnings =
+                     [form](const lantern::Config& config, std::FILE* warnings) {
+                         lantern::reportSquishAreas(config, form, warnings);
+                     }});
+        });
 }

@@ -4,7 +4,8 @@
 // the DOS paths that the configuration names, which the loader's texts cannot show.
 
 #include <cstdio>
-#include <set>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,32 +16,23 @@ namespace lantern {
 // The candidates that were tried for the configuration file, each as the host path it maps to.
 void hintConfigFileCandidates(const std::vector<std::string>& tried, std::FILE* hints);
 
-// Warns on its stream, once for each configuration file that gives a password, when users
-// beside the file's owner and group may read the file.
-class PasswordFileWarnings {
-  public:
-    PasswordFileWarnings(platform::FileSystem& fileSystem, std::FILE* warnings)
-        : fileSystem_(fileSystem), warnings_(warnings) {}
+// Why the configuration file named on the command line was not read: the host path and the
+// system's reason (reason is the text of the failed open).
+void hintNamedFileNotRead(const std::string& path, platform::FileKind kind,
+                          const std::string& reason, std::FILE* hints);
 
-    // The file holds a password statement.
-    void noteFile(const std::string& file);
-
-  private:
-    platform::FileSystem& fileSystem_;
-    std::FILE* warnings_;
-    std::set<std::string> noted_;
-};
+// The file of a faulty line that an include brought in.
+void hintIncludedLine(const std::string& file, int lineNumber, std::FILE* hints);
 
 // A file system that passes everything on to another one and, the first time a directory is
-// looked for in vain, says which host path was tried and which variable maps its drive.
+// looked for in vain, says which host path was tried and which variable maps its drive. It
+// keeps the system's reason for every open that failed.
 class DirectoryHintingFileSystem final : public platform::FileSystem {
   public:
     DirectoryHintingFileSystem(platform::FileSystem& base, std::FILE* hints)
         : base_(base), hints_(hints) {}
 
-    std::unique_ptr<platform::File> open(std::string_view path, platform::OpenMode mode) override {
-        return base_.open(path, mode);
-    }
+    std::unique_ptr<platform::File> open(std::string_view path, platform::OpenMode mode) override;
     std::unique_ptr<platform::File> createNew(std::string_view path,
                                               const platform::NewFileAccess& access) override {
         return base_.createNew(path, access);
@@ -74,10 +66,14 @@ class DirectoryHintingFileSystem final : public platform::FileSystem {
         return base_.fileAccess(path);
     }
 
+    // The system's text for the last failed open of path; nothing when none failed.
+    std::optional<std::string> openFailure(const std::string& path) const;
+
   private:
     platform::FileSystem& base_;
     std::FILE* hints_;
     bool hinted_ = false;
+    std::map<std::string, std::string, std::less<>> openFailures_;
 };
 
 }  // namespace lantern
