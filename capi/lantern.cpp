@@ -64,8 +64,6 @@ struct lantern_config {
     // Reading makes them, so they change under a const handle.
     mutable std::deque<lantern_record> records;
     mutable std::map<std::pair<std::size_t, const void*>, const lantern_record*> recordAt;
-    // The one-character texts of group fields, by the field's address.
-    mutable std::map<const char*, std::string> characterTexts;
 };
 
 namespace {
@@ -101,12 +99,8 @@ lantern_address addressOf(const NetAddress& address) {
             address.domain ? address.domain->c_str() : nullptr};
 }
 
-template <class T>
-constexpr bool isTable = false;
-template <class T>
-constexpr bool isTable<std::vector<T>> = !std::is_same_v<T, std::uint8_t>;
-
-// Calls read(field, value) with the named field of record; read returns the status.
+// Calls read(field, traits, value) with the named field of record and the FieldTraits entry of
+// its kind; read returns the status.
 template <class Read>
 lantern_status withField(const lantern_record* record, const char* name, Read read) {
     if (record == nullptr || name == nullptr) {
@@ -120,19 +114,38 @@ lantern_status withField(const lantern_record* record, const char* name, Read re
                 if (field == nullptr) {
                     return LANTERN_UNKNOWN_FIELD;
                 }
-                return visitField(*described, *field,
-                                  [&](const auto& value) { return read(*field, value); });
+                return visitFieldTraits(*described, *field, [&](auto traits, const auto& value) {
+                    return read(*field, traits, value);
+                });
             },
             record->record);
     });
 }
 
+// What the C interface reads of a field: the value its FieldTraits entry gives the C interface
+// (a text, a number, a record, a table, a reference...), or nothing when the field has none.
+// Calls use(value) with that std::optional; use returns LANTERN_WRONG_KIND for a type of value
+// it does not read, so that a wrong kind is told before an absent value.
+template <class Use>
+lantern_status readField(const lantern_record* record, const char* name, Use use) {
+    return withField(record, name, [&](const auto& field, auto traits, const auto& value) {
+        using Read = decltype(traits.forC(field, value));
+        return use(traits.absent(value) ? std::optional<Read>()
+                                        : std::optional<Read>(traits.forC(field, value)));
+    });
+}
+
+template <class T>
+constexpr bool isTable = false;
+template <class T>
+constexpr bool isTable<const std::vector<T>*> = true;
+
 // Calls use(table) with the named table of record.
 template <class Use>
 lantern_status withTable(const lantern_record* record, const char* name, Use use) {
-    return withField(record, name, [&](const auto&, const auto& value) -> lantern_status {
-        if constexpr (isTable<std::remove_cvref_t<decltype(value)>>) {
-            return use(value);
+    return readField(record, name, [&]<class Read>(const std::optional<Read>& table) {
+        if constexpr (isTable<Read>) {
+            return use(**table);
         } else {
             return LANTERN_WRONG_KIND;
         }
@@ -160,31 +173,28 @@ lantern_status recordStatus(const lantern_config* config) {
     return config->config ? LANTERN_OK : LANTERN_NO_RECORD;
 }
 
-// The record that a reference names, through the table of Config it points into.
-lantern_status referenced(const lantern_record* from, std::string_view table, std::size_t position,
+// The record that a reference names, in the table of Config it points into.
+lantern_status referenced(const lantern_config& owner, const ReferencedPosition& reference,
                           const lantern_record** target) {
-    const lantern_config& owner = *from->owner;
-    if (table == "badArea") {
-        *target = recordOf(owner, owner.config->badArea);
-        return LANTERN_OK;
-    }
-    const lantern_record* root = recordOf(owner, *owner.config);
-    const std::string tableName(table);
-    return lantern_table_record(root, tableName.c_str(), position, target);
-}
-
-const char* areaTableName(AreaRef::Table table) {
-    switch (table) {
-        case AreaRef::Table::echoAreas:
-            return "echoAreas";
-        case AreaRef::Table::localAreas:
-            return "localAreas";
-        case AreaRef::Table::netMailAreas:
-            return "netMailAreas";
-        case AreaRef::Table::badArea:
-            break;
-    }
-    return "badArea";
+    const Config& config = *owner.config;
+    return std::visit(
+        [&](auto table) -> lantern_status {
+            if constexpr (std::is_same_v<decltype(table), std::monostate>) {
+                return LANTERN_INTERNAL_ERROR;
+            } else if constexpr (isTable<decltype(&(config.*table))>) {
+                const auto& elements = config.*table;
+                const typename std::remove_cvref_t<decltype(elements)>::value_type* found = nullptr;
+                const lantern_status status = elementAt(elements, reference.position, found);
+                if (status == LANTERN_OK) {
+                    *target = recordOf(owner, *found);
+                }
+                return status;
+            } else {
+                *target = recordOf(owner, config.*table);
+                return LANTERN_OK;
+            }
+        },
+        reference.table);
 }
 
 // Area names are stored in lower case.
@@ -286,7 +296,7 @@ lantern_status load(const std::optional<std::string>& path, std::FILE* messages,
         const std::optional<std::string> located =
             path ? path : findConfigFile("LANTERN", "config", platform::hostFileSystem());
         if (!located) {
-            std::fprintf(options.messages, "Could not find Config-file\n");
+            std::fputs(noConfigFileMessage, options.messages);
             loaded->status = LANTERN_NOT_FOUND;
         } else {
             LoadResult result = readConfiguration(*located, options);
@@ -437,7 +447,7 @@ lantern_status lantern_field_kind(const lantern_record* record, const char* fiel
     if (kind == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto& described, const auto&) {
+    return withField(record, field, [&](const auto& described, auto, const auto&) {
         *kind = static_cast<lantern_kind>(described.kind);
         return LANTERN_OK;
     });
@@ -448,26 +458,12 @@ lantern_status lantern_text(const lantern_record* record, const char* field, con
         return LANTERN_NULL_ARGUMENT;
     }
     *text = nullptr;
-    return withField(record, field, [&](const auto&, const auto& value) -> lantern_status {
-        using Value = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<Value, Text>) {
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_same_v<Read, const char*>) {
             if (!value) {
                 return LANTERN_ABSENT;
             }
-            *text = value.c_str();
-            return LANTERN_OK;
-        } else if constexpr (std::is_same_v<Value, std::optional<std::string>>) {
-            if (!value) {
-                return LANTERN_ABSENT;
-            }
-            *text = value->c_str();
-            return LANTERN_OK;
-        } else if constexpr (std::is_same_v<Value, char>) {
-            if (value == '\0') {
-                return LANTERN_ABSENT;
-            }
-            *text =
-                record->owner->characterTexts.try_emplace(&value, 1, value).first->second.c_str();
+            *text = *value;
             return LANTERN_OK;
         } else {
             return LANTERN_WRONG_KIND;
@@ -479,15 +475,13 @@ lantern_status lantern_number(const lantern_record* record, const char* field, i
     if (value == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto& described, const auto& member) {
-        using Value = std::remove_cvref_t<decltype(member)>;
-        if constexpr (std::is_integral_v<Value>) {
-            if (described.kind == FieldKind::number || described.kind == FieldKind::flag) {
-                *value = static_cast<int64_t>(member);
-                return LANTERN_OK;
-            }
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& number) {
+        if constexpr (std::is_same_v<Read, std::int64_t>) {
+            *value = *number;
+            return LANTERN_OK;
+        } else {
+            return LANTERN_WRONG_KIND;
         }
-        return LANTERN_WRONG_KIND;
     });
 }
 
@@ -496,10 +490,10 @@ lantern_status lantern_tristate_field(const lantern_record* record, const char* 
     if (value == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto&, const auto& member) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, TriState>) {
-            *value = member == TriState::on    ? LANTERN_TRISTATE_ON
-                     : member == TriState::off ? LANTERN_TRISTATE_OFF
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& state) {
+        if constexpr (std::is_same_v<Read, TriState>) {
+            *value = *state == TriState::on    ? LANTERN_TRISTATE_ON
+                     : *state == TriState::off ? LANTERN_TRISTATE_OFF
                                                : LANTERN_TRISTATE_UNSET;
             return LANTERN_OK;
         } else {
@@ -513,9 +507,9 @@ lantern_status lantern_address_field(const lantern_record* record, const char* f
     if (address == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto&, const auto& member) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, NetAddress>) {
-            *address = addressOf(member);
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_same_v<Read, std::reference_wrapper<const NetAddress>>) {
+            *address = addressOf(value->get());
             return LANTERN_OK;
         } else {
             return LANTERN_WRONG_KIND;
@@ -528,11 +522,10 @@ lantern_status lantern_bytes(const lantern_record* record, const char* field,
     if (bytes == nullptr || size == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto&, const auto& member) {
-        using Value = std::remove_cvref_t<decltype(member)>;
-        if constexpr (std::is_same_v<Value, std::vector<std::uint8_t>>) {
-            *bytes = member.data();
-            *size = member.size();
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_same_v<Read, std::span<const std::uint8_t>>) {
+            *bytes = value->data();
+            *size = value->size();
             return LANTERN_OK;
         } else {
             return LANTERN_WRONG_KIND;
@@ -545,15 +538,14 @@ lantern_status lantern_nested(const lantern_record* record, const char* field,
     if (nested == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto& described, const auto& member) {
-        using Value = std::remove_cvref_t<decltype(member)>;
-        if constexpr (DescribedRecord<Value>) {
-            if (described.kind == FieldKind::record) {
-                *nested = recordOf(*record->owner, member);
-                return LANTERN_OK;
-            }
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_pointer_v<Read> &&
+                      DescribedRecord<std::remove_cvref_t<std::remove_pointer_t<Read>>>) {
+            *nested = recordOf(*record->owner, **value);
+            return LANTERN_OK;
+        } else {
+            return LANTERN_WRONG_KIND;
         }
-        return LANTERN_WRONG_KIND;
     });
 }
 
@@ -563,21 +555,13 @@ lantern_status lantern_reference(const lantern_record* record, const char* field
         return LANTERN_NULL_ARGUMENT;
     }
     *table = nullptr;
-    return withField(record, field, [&](const auto& described, const auto& member) {
-        using Value = std::remove_cvref_t<decltype(member)>;
-        if constexpr (std::is_same_v<Value, Index> || std::is_same_v<Value, LinkIndex>) {
-            if (!member) {
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_same_v<Read, ReferencedPosition>) {
+            if (!value) {
                 return LANTERN_ABSENT;
             }
-            *table = described.refersTo.data();
-            *position = *member;
-            return LANTERN_OK;
-        } else if constexpr (std::is_same_v<Value, std::optional<AreaRef>>) {
-            if (!member) {
-                return LANTERN_ABSENT;
-            }
-            *table = areaTableName(member->table);
-            *position = member->table == AreaRef::Table::badArea ? 0 : member->index;
+            *table = tableName(value->table).data();
+            *position = value->position;
             return LANTERN_OK;
         } else {
             return LANTERN_WRONG_KIND;
@@ -591,13 +575,13 @@ lantern_status lantern_reference_target(const lantern_record* record, const char
         return LANTERN_NULL_ARGUMENT;
     }
     *target = nullptr;
-    const char* table = nullptr;
-    size_t position = 0;
-    const lantern_status status = lantern_reference(record, field, &table, &position);
-    if (status != LANTERN_OK) {
-        return status;
-    }
-    return guarded([&] { return referenced(record, table, position, target); });
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_same_v<Read, ReferencedPosition>) {
+            return value ? referenced(*record->owner, *value, target) : LANTERN_ABSENT;
+        } else {
+            return LANTERN_WRONG_KIND;
+        }
+    });
 }
 
 lantern_status lantern_table_size(const lantern_record* record, const char* table, size_t* size) {

@@ -72,6 +72,9 @@ struct LoadResult {
     std::unique_ptr<Config> config;
 };
 
+// What a load says when it finds no configuration file.
+inline constexpr char noConfigFileMessage[] = "Could not find Config-file\n";
+
 // The names findConfigFile() tries, in its order.
 std::vector<std::string> configFileCandidates(const char* variable, const char* fileName);
 
