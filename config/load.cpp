@@ -5,6 +5,7 @@
 #include "config/carbons.h"
 #include "config/reader.h"
 #include "platform/environment.h"
+#include "platform/limited_file.h"
 
 namespace lantern {
 
@@ -46,19 +47,11 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
     return std::nullopt;
 }
 
-LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
-    std::unique_ptr<platform::File> file = fileSystemOf(options).open(
-        path, options.mainFileMayBePipe ? platform::OpenMode::readRegularOrPipe
-                                        : platform::OpenMode::readRegular);
-    if (!file) {
-        std::fprintf(options.messages, "Could not find config-file!\n");
-        return {};
-    }
-    return readConfiguration(path, *file, options);
-}
+namespace {
 
-LoadResult readConfiguration(const std::string& name, platform::File& file,
-                             const LoadOptions& options) {
+// Reads the main file; limited, when given, is the file itself read up to the stream limit.
+LoadResult readMainFile(const std::string& name, platform::File& file, const LoadOptions& options,
+                        const platform::LimitedFile* limited) {
     auto config = std::make_unique<Config>();
     config->configFiles.push_back(name);
     platform::FileSystem& fileSystem = fileSystemOf(options);
@@ -67,10 +60,18 @@ LoadResult readConfiguration(const std::string& name, platform::File& file,
         reader.expectMainFileSize(*size);
     }
     reader.onUnknownKeyword(options.onUnknownKeyword);
+    reader.onPasswordStatement(options.onPasswordStatement);
     reader.rememberStatements(options.statementIndex);
     reader.onFaultyIncludedLine(options.onFaultyIncludedLine);
     reader.onAddressText(options.onAddressText);
     reader.readConfigFile(name, file, *config);
+    if (limited != nullptr && limited->exceeded()) {
+        std::fprintf(options.messages,
+                     "Could not read %s: more than %llu bytes, the most read from standard "
+                     "input or a pipe\n",
+                     name.c_str(), static_cast<unsigned long long>(options.streamLimit));
+        return {LoadStatus::unreadable, nullptr};
+    }
     // Part of a file is no configuration, whatever the part holds.
     if (reader.readFailed()) {
         return {LoadStatus::unreadable, nullptr};
@@ -85,6 +86,30 @@ LoadResult readConfiguration(const std::string& name, platform::File& file,
         std::fprintf(options.messages, "Warning: No msgBaseDir specified in config file!\n");
     }
     return {LoadStatus::loaded, std::move(config)};
+}
+
+}  // namespace
+
+// A regular file ends where its size says; anything else is read up to the stream limit.
+LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
+    platform::FileSystem& fileSystem = fileSystemOf(options);
+    std::unique_ptr<platform::File> file =
+        fileSystem.open(path, options.mainFileMayBePipe ? platform::OpenMode::readRegularOrPipe
+                                                        : platform::OpenMode::readRegular);
+    if (!file) {
+        std::fprintf(options.messages, "Could not find config-file!\n");
+        return {};
+    }
+    if (fileSystem.fileKind(path) == platform::FileKind::regular) {
+        return readMainFile(path, *file, options, nullptr);
+    }
+    return readConfiguration(path, *file, options);
+}
+
+LoadResult readConfiguration(const std::string& name, platform::File& file,
+                             const LoadOptions& options) {
+    platform::LimitedFile limited(file, options.streamLimit);
+    return readMainFile(name, limited, options, &limited);
 }
 
 std::unique_ptr<Config> loadConfig(const LoadOptions& options,

@@ -80,6 +80,9 @@ int ConfigReader::processConfigLine(std::string_view line, Config& config) {
         }
         return 0;
     }
+    if (entry->secret && passwordStatement_) {
+        passwordStatement_(currentFile_);
+    }
     Statement statement(*this, config, scanner);
     const int code = entry->handler(statement);
     if (code != 0) {

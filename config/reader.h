@@ -33,6 +33,9 @@ class ConfigReader {
     int processConfigLine(std::string_view line, Config& config);
 
     void onUnknownKeyword(UnknownKeywordHandler handler) { unknownKeyword_ = std::move(handler); }
+    void onPasswordStatement(std::function<void(const std::string& file)> handler) {
+        passwordStatement_ = std::move(handler);
+    }
     // Records every statement read from now on into index, when it is not null.
     void rememberStatements(StatementIndex* index) { statementIndex_ = index; }
     void onFaultyIncludedLine(FaultyLineHandler handler) {
@@ -84,6 +87,7 @@ class ConfigReader {
     std::FILE* messages_;
     platform::FileSystem& fileSystem_;
     UnknownKeywordHandler unknownKeyword_;
+    std::function<void(const std::string& file)> passwordStatement_;
     FaultyLineHandler faultyIncludedLine_;
     AddressTextHandler addressText_;
     int lineNumber_ = 0;
