@@ -26,11 +26,12 @@ if [ ! -s "$tmp/lantern-hub-bench-5000.cfg" ] || [ ! -s "$tmp/lantern-hub-bench-
 fi
 
 # Prints the elapsed time in tenths of a millisecond, the peak memory in KB and the minor page
-# faults of one run under /usr/bin/time (whose own start costs both programs the same).
+# faults of one run under /usr/bin/time (whose own start costs both programs the same). What
+# the programs print is not measured: lanterncheck warns, for one, that the files are readable.
 measure() {
     local start end
     start=${EPOCHREALTIME/./}
-    /usr/bin/time -f '%M %R' -o "$work/time.txt" "$@" >/dev/null
+    /usr/bin/time -f '%M %R' -o "$work/time.txt" "$@" >/dev/null 2>&1
     end=${EPOCHREALTIME/./}
     echo "$(((end - start) / 100)) $(cat "$work/time.txt")"
 }
