@@ -1,10 +1,14 @@
 #include "config/load.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "config/carbons.h"
+#include "config/message_log.h"
 #include "config/reader.h"
+#include "platform/buffer_file.h"
 #include "platform/environment.h"
+#include "platform/memory_stream.h"
 
 namespace lantern {
 
@@ -46,19 +50,10 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
     return std::nullopt;
 }
 
-LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
-    std::unique_ptr<platform::File> file = fileSystemOf(options).open(
-        path, options.mainFileMayBePipe ? platform::OpenMode::readRegularOrPipe
-                                        : platform::OpenMode::readRegular);
-    if (!file) {
-        std::fprintf(options.messages, "Could not find config-file!\n");
-        return {};
-    }
-    return readConfiguration(path, *file, options);
-}
+namespace {
 
-LoadResult readConfiguration(const std::string& name, platform::File& file,
-                             const LoadOptions& options) {
+LoadResult readOpened(const std::string& name, platform::File& file, const LoadOptions& options,
+                      MessageLog* log) {
     auto config = std::make_unique<Config>();
     config->configFiles.push_back(name);
     platform::FileSystem& fileSystem = fileSystemOf(options);
@@ -67,21 +62,91 @@ LoadResult readConfiguration(const std::string& name, platform::File& file,
         reader.expectMainFileSize(*size);
     }
     reader.onUnknownKeyword(options.onUnknownKeyword);
+    reader.recordOrigins(log);
     reader.readConfigFile(name, file, *config);
+    if (log != nullptr) {
+        log->about({}, 0);
+    }
     // Part of a file is no configuration, whatever the part holds.
     if (reader.readFailed()) {
-        return {LoadStatus::unreadable, nullptr};
+        return {LoadStatus::unreadable, nullptr, {}};
     }
     if (reader.errorFlag()) {
         std::fprintf(options.messages, "Please correct above error(s) first!\n");
         std::fflush(options.messages);
-        return {LoadStatus::faulty, std::move(config)};
+        return {LoadStatus::faulty, std::move(config), {}};
     }
     resolveCarbonAreas(*config, options.messages);
     if (!config->msgBaseDir) {
         std::fprintf(options.messages, "Warning: No msgBaseDir specified in config file!\n");
     }
-    return {LoadStatus::loaded, std::move(config)};
+    return {LoadStatus::loaded, std::move(config), {}};
+}
+
+LoadResult readNamed(const std::string& path, const LoadOptions& options, MessageLog* log) {
+    std::unique_ptr<platform::File> file = fileSystemOf(options).open(
+        path, options.mainFileMayBePipe ? platform::OpenMode::readRegularOrPipe
+                                        : platform::OpenMode::readRegular);
+    if (!file) {
+        if (log != nullptr) {
+            log->about(path, 0, platform::lastErrorText());
+        }
+        std::fprintf(options.messages, "Could not find config-file!\n");
+        return {};
+    }
+    return readOpened(path, *file, options, log);
+}
+
+// Runs read(options, log) with the messages kept, and returns its result with them; they go on
+// to options.messages too.
+template <class Read>
+LoadResult withMessagesKept(const LoadOptions& options, Read read) {
+    platform::MemoryStream kept;
+    if (kept.stream() == nullptr) {
+        throw std::bad_alloc();
+    }
+    LoadOptions keeping = options;
+    keeping.messages = kept.stream();
+    MessageLog log(kept.stream());
+    LoadResult result = read(keeping, log);
+    const std::string text = kept.text();
+    result.messages = log.messages(text);
+    if (options.messages != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), options.messages);
+        std::fflush(options.messages);
+    }
+    return result;
+}
+
+}  // namespace
+
+LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
+    return readNamed(path, options, nullptr);
+}
+
+LoadResult readConfiguration(const std::string& name, platform::File& file,
+                             const LoadOptions& options) {
+    return readOpened(name, file, options, nullptr);
+}
+
+LoadResult loadConfiguration(const LoadOptions& options, const std::optional<std::string>& path) {
+    return withMessagesKept(options, [&](const LoadOptions& keeping, MessageLog& log) {
+        const std::optional<std::string> located =
+            path ? path : findConfigFile("LANTERN", "config", fileSystemOf(keeping));
+        if (!located) {
+            std::fprintf(keeping.messages, "Could not find Config-file\n");
+            return LoadResult{LoadStatus::notFound, nullptr, {}};
+        }
+        return readNamed(*located, keeping, &log);
+    });
+}
+
+LoadResult loadConfigurationText(std::string_view text, const std::string& name,
+                                 const LoadOptions& options) {
+    return withMessagesKept(options, [&](const LoadOptions& keeping, MessageLog& log) {
+        const std::unique_ptr<platform::File> file = platform::bufferFile(text);
+        return readOpened(name, *file, keeping, &log);
+    });
 }
 
 std::unique_ptr<Config> loadConfig(const LoadOptions& options,
