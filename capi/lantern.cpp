@@ -15,6 +15,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/format.h"
 #include "common/text.h"
 #include "config/fields.h"
 #include "config/links.h"
@@ -230,14 +231,14 @@ constexpr const char* versionText = LANTERN_TEXT(LANTERN_VERSION_MAJOR) "." LANT
 
 // zone:net/node, then .point unless it is 0, then @domain when there is one.
 std::string addressText(const lantern_address& address) {
-    std::string text = std::to_string(address.zone) + ":" + std::to_string(address.net) + "/" +
-                       std::to_string(address.node);
+    std::string text =
+        formatted("%u:%u/%u", static_cast<unsigned>(address.zone),
+                  static_cast<unsigned>(address.net), static_cast<unsigned>(address.node));
     if (address.point != 0) {
-        text += "." + std::to_string(address.point);
+        text += formatted(".%u", static_cast<unsigned>(address.point));
     }
     if (address.domain != nullptr) {
-        text += "@";
-        text += address.domain;
+        text += formatted("@%s", address.domain);
     }
     return text;
 }

@@ -1,8 +1,9 @@
 #include "config/lookups.h"
 
-#include <array>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "config/address_index.h"
@@ -12,23 +13,32 @@ namespace lantern {
 
 namespace {
 
-constexpr std::array<unsigned char, 256> lowerCaseTable = [] {
-    std::array<unsigned char, 256> table{};
-    for (std::size_t c = 0; c < table.size(); ++c) {
-        table[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return table;
-}();
+constexpr std::uint64_t everyByte = 0x0101010101010101ull;
 
-unsigned char lowered(char c) {
-    return lowerCaseTable[static_cast<unsigned char>(c)];
+// The eight bytes of word with A-Z in lower case, all at once: a byte gets 0x20 when its own
+// high bit is clear and its low seven bits lie between 'A' and 'Z'.
+constexpr std::uint64_t lowered(std::uint64_t word) {
+    const std::uint64_t heptets = word & (0x7F * everyByte);
+    const std::uint64_t aboveZ = heptets + (0x7F - 'Z') * everyByte;
+    const std::uint64_t atLeastA = heptets + (0x80 - 'A') * everyByte;
+    const std::uint64_t upper = atLeastA & ~aboveZ & ~word & (0x80 * everyByte);
+    return word | upper >> 2;
+}
+static_assert(lowered(0x415A5B40617A7BC1ull) == 0x617A5B40617A7BC1ull);
+
+// The bytes of text from position on, at most eight of them, as one word (zero beyond the end).
+std::uint64_t wordAt(std::string_view text, std::size_t position) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + position, std::min<std::size_t>(8, text.size() - position));
+    return word;
 }
 
-// FNV-1a over the name as it is stored, that is with A-Z in lower case.
-std::uint32_t hashOfLowered(std::string_view name) {
-    std::uint32_t hash = 2166136261u;
-    for (const char c : name) {
-        hash = (hash ^ lowered(c)) * 16777619u;
+// A hash of the name as it is stored, that is with A-Z in lower case, taken a word at a time.
+std::uint64_t hashOfLowered(std::string_view name) {
+    std::uint64_t hash = name.size() * 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = 0; i < name.size(); i += 8) {
+        hash = (hash ^ lowered(wordAt(name, i))) * 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 31;
     }
     return hash;
 }
@@ -39,58 +49,83 @@ bool matches(std::string_view stored, std::string_view wanted) {
     if (stored.size() != wanted.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < stored.size(); ++i) {
-        if (static_cast<unsigned char>(stored[i]) != lowered(wanted[i])) {
+    for (std::size_t i = 0; i < stored.size(); i += 8) {
+        if (wordAt(stored, i) != lowered(wordAt(wanted, i))) {
             return false;
         }
     }
     return true;
 }
 
-// The areas by name: open addressing over a flat table of hash and area, at most half full,
-// keeping the first area of each name.
+// The areas by name: open addressing over a flat table of slots of one cache line each, which
+// keep the first area of each name. A slot holds a name of up to 48 characters itself, so that
+// a probe for a name of that length reads one line of memory and no other.
 class AreaNameIndex {
   public:
-    void reserve(std::size_t count) { slots_.assign(std::bit_ceil(count * 2 + 2), Slot{}); }
+    // Room for count areas, at most four fifths full.
+    void reserve(std::size_t count) { slots_.assign(std::bit_ceil(count + count / 4 + 1), Slot{}); }
 
     void insertFirst(const Area& area) {
         if (!area.areaName) {
             return;
         }
         const std::string_view name = *area.areaName;
-        const std::uint32_t hash = hashOfLowered(name);
-        for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+        const std::uint64_t hash = hashOfLowered(name);
+        for (std::size_t i = slotOf(hash);; i = (i + 1) & mask()) {
             Slot& slot = slots_[i];
             if (slot.area == nullptr) {
-                slot = {hash, &area};
+                slot.fill(static_cast<std::uint32_t>(hash), name, area);
                 return;
             }
-            if (slot.hash == hash && *slot.area->areaName == name) {
+            if (slot.hash == static_cast<std::uint32_t>(hash) && *slot.area->areaName == name) {
                 return;
             }
         }
     }
 
     const Area* find(std::string_view name) const {
-        const std::uint32_t hash = hashOfLowered(name);
-        for (std::size_t i = hash & mask();; i = (i + 1) & mask()) {
+        const std::uint64_t hash = hashOfLowered(name);
+        for (std::size_t i = slotOf(hash);; i = (i + 1) & mask()) {
             const Slot& slot = slots_[i];
             if (slot.area == nullptr) {
                 return nullptr;
             }
-            if (slot.hash == hash && matches(*slot.area->areaName, name)) {
+            if (slot.hash == static_cast<std::uint32_t>(hash) && slot.holds(name)) {
                 return slot.area;
             }
         }
     }
 
   private:
-    struct Slot {
+    struct alignas(64) Slot {
+        static constexpr std::size_t kept = 48;
+
         std::uint32_t hash = 0;
-        const Area* area = nullptr;
+        std::uint32_t length = 0;
+        const Area* area = nullptr;  // null: an empty slot
+        char characters[kept] = {};  // the name when it fits, padded with NULs
+
+        void fill(std::uint32_t nameHash, std::string_view name, const Area& named) {
+            hash = nameHash;
+            length = static_cast<std::uint32_t>(name.size());
+            area = &named;
+            std::memcpy(characters, name.data(), std::min(kept, name.size()));
+        }
+
+        bool holds(std::string_view wanted) const {
+            if (wanted.size() != length) {
+                return false;
+            }
+            const std::string_view name =
+                length <= kept ? std::string_view(characters, length) : *area->areaName;
+            return matches(name, wanted);
+        }
     };
 
     std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t slotOf(std::uint64_t hash) const {
+        return static_cast<std::size_t>(hash >> 32) & mask();
+    }
 
     std::vector<Slot> slots_;
 };
