@@ -1,6 +1,7 @@
 #include "capi/lantern.h"
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -69,9 +70,10 @@ struct lantern_record {
 namespace {
 
 // The handles of one nested record, or of the records of one table, of a record: made on first
-// use, once, so that any number of threads may read a configuration at the same time.
+// use, once, so that any number of threads may read a configuration at the same time. Once they
+// are made, finding them is one load of made.
 struct Children {
-    std::once_flag made;
+    std::atomic<const lantern_record*> made{nullptr};
     std::unique_ptr<lantern_record[]> records;
     std::unique_ptr<Children[]> theirChildren;  // the slots of every record, one after another
 };
@@ -139,6 +141,8 @@ struct lantern_config {
     // The handle of the whole record, made with it; the others are made when first asked for.
     lantern_record root;
     std::unique_ptr<Children[]> rootChildren;
+    // Held while the handles of a table are made; reading made handles needs no lock.
+    mutable std::mutex makingHandles;
     // The lookups, built when first asked for.
     mutable std::once_flag lookupsMade;
     mutable std::unique_ptr<const ConfigLookups> lookups;
@@ -162,33 +166,44 @@ void makeHandles(Children& children, const lantern_config& owner, const Element*
     }
     children.records = std::move(records);
     children.theirChildren = std::move(theirChildren);
+    children.made.store(children.records.get(), std::memory_order_release);
 }
 
-// The handle of the element at position of the count elements, the records that field of parent
-// holds.
-template <class Record, class Element>
-const lantern_record* handleIn(const lantern_record& parent, const Field<Record>& field,
+// The slot of parent that a field holding records has.
+template <class Record>
+constexpr std::size_t slotOf(const Field<Record>& field) {
+    return ChildSlots<Record>::slotOf[static_cast<std::size_t>(&field - fieldsOf<Record>().data())];
+}
+
+// The handle of the element at position of the count elements, the records in slot of parent.
+template <class Element>
+const lantern_record* handleIn(const lantern_record& parent, std::size_t slot,
                                const Element* elements, std::size_t count, std::size_t position) {
-    const auto fieldPosition = static_cast<std::size_t>(&field - fieldsOf<Record>().data());
-    const std::size_t slot = ChildSlots<Record>::slotOf[fieldPosition];
     Children& children = parent.children[slot];
-    std::call_once(children.made, [&] { makeHandles(children, *parent.owner, elements, count); });
-    return &children.records[position];
+    const lantern_record* records = children.made.load(std::memory_order_acquire);
+    if (records == nullptr) {
+        const std::lock_guard lock(parent.owner->makingHandles);
+        if (children.made.load(std::memory_order_relaxed) == nullptr) {
+            makeHandles(children, *parent.owner, elements, count);
+        }
+        records = children.records.get();
+    }
+    return records + position;
 }
 
 // The handle of an element of a table of the whole record.
 template <auto member>
 const lantern_record* rootElement(const lantern_config& owner, std::size_t position) {
-    static constexpr const Field<Config>* field = fieldFor(member);
+    static constexpr std::size_t slot = slotOf(*fieldFor(member));
     const auto& table = owner.config.get()->*member;
-    return handleIn(owner.root, *field, table.data(), table.size(), position);
+    return handleIn(owner.root, slot, table.data(), table.size(), position);
 }
 
 // The handle of a nested record of the whole record.
 template <auto member>
 const lantern_record* rootNested(const lantern_config& owner) {
-    static constexpr const Field<Config>* field = fieldFor(member);
-    return handleIn(owner.root, *field, &(owner.config.get()->*member), 1, 0);
+    static constexpr std::size_t slot = slotOf(*fieldFor(member));
+    return handleIn(owner.root, slot, &(owner.config.get()->*member), 1, 0);
 }
 
 void makeRoot(lantern_config& owner) {
@@ -790,7 +805,7 @@ lantern_status readNested(const lantern_record* record, Key field, const lantern
         using Value = std::remove_cvref_t<decltype(member)>;
         if constexpr (DescribedRecord<Value>) {
             if (described.kind == FieldKind::record) {
-                *nested = handleIn(*record, described, &member, 1, 0);
+                *nested = handleIn(*record, slotOf(described), &member, 1, 0);
                 return LANTERN_OK;
             }
         }
@@ -866,7 +881,7 @@ lantern_status readTableRecord(const lantern_record* record, Key table, size_t p
             if (position >= elements.size()) {
                 return LANTERN_OUT_OF_RANGE;
             }
-            *element = handleIn(*record, field, elements.data(), elements.size(), position);
+            *element = handleIn(*record, slotOf(field), elements.data(), elements.size(), position);
             return LANTERN_OK;
         } else {
             return LANTERN_WRONG_KIND;
