@@ -1,4 +1,4 @@
-#include "capi/lantern.h"
+#include "capi/adopt.h"
 
 #include <array>
 #include <atomic>
@@ -490,6 +490,10 @@ lantern_status loadWith(std::FILE* messages, lantern_config** config, Load load)
 }
 
 }  // namespace
+
+lantern_config* lantern::capi::adopt(LoadResult result) {
+    return handleOf(std::move(result)).release();
+}
 
 extern "C" {
 
