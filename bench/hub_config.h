@@ -1,7 +1,7 @@
 #pragma once
 
-// A hub's configuration for the benchmarks: thousands of links and 50,000 echo areas of 40
-// links each, written once per link count into the temporary directory.
+// The configuration of a hub that the benchmarks load and edit: thousands of links and 50,000
+// echo areas of 40 links each, some 25 MB. The areas are the same for every count of links.
 
 #include <cstdio>
 #include <filesystem>
@@ -11,24 +11,17 @@
 
 namespace lantern::bench {
 
-constexpr int hubAreaCount = 50000;
-constexpr int hubLinksPerArea = 40;
+inline constexpr int areaCount = 50000;
+inline constexpr int linksPerArea = 40;
 
 // Every address has the same length whatever the number of links: 2:NNNN/NNN.
-inline std::string hubLinkAddress(int link) {
+inline std::string linkAddress(int link) {
     return "2:" + std::to_string(5000 + link / 100) + "/" + std::to_string(100 + link % 100);
 }
 
-// The name of an area as its line writes it.
-inline std::string hubAreaName(int area) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%05d", area);
-    return std::string("Fido.Hub.Area") + number;
-}
-
-inline void writeHubLink(std::ofstream& out, int link) {
+inline void writeLink(std::ofstream& out, int link) {
     out << "link Hub Node " << link << "\n"
-        << "aka " << hubLinkAddress(link) << "@fidonet\n"
+        << "aka " << linkAddress(link) << "@fidonet\n"
         << "ouraka 2:5020/0\n"
         << "password pw" << link % 1000000 << "\n"
         << "areafix off\n"
@@ -39,14 +32,14 @@ inline void writeHubLink(std::ofstream& out, int link) {
         << "\n";
 }
 
-inline void writeHubArea(std::ofstream& out, int area, int linkCount) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%05d", area);
-    out << "EchoArea " << hubAreaName(area) << " c:\\msg\\area" << number
+inline void writeArea(std::ofstream& out, int area, int linkCount) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%05d", area);
+    out << "EchoArea Fido.Hub.Area" << name << " c:\\msg\\area" << name
         << " -b Squish -dupeCheck move -dupeHistory 14 -g " << static_cast<char>('A' + area % 3);
-    for (int k = 0; k < hubLinksPerArea; ++k) {
+    for (int k = 0; k < linksPerArea; ++k) {
         // Forty different links per area, spread over the whole table.
-        out << ' ' << hubLinkAddress((area * 37 + k * 101) % linkCount);
+        out << ' ' << linkAddress((area * 37 + k * 101) % linkCount);
         if (k % 10 == 9) {
             out << " -r";
         }
@@ -54,7 +47,7 @@ inline void writeHubArea(std::ofstream& out, int area, int linkCount) {
     out << " -d \"Area number " << area << " of the hub\"\n";
 }
 
-// The path of the hub's file with linkCount links, written on the first call.
+// Written once per run under the temporary directory; the path.
 inline const std::string& hubConfig(int linkCount) {
     static std::map<int, std::string> paths;
     auto [entry, added] = paths.try_emplace(linkCount);
@@ -65,10 +58,10 @@ inline const std::string& hubConfig(int linkCount) {
         std::ofstream out(entry->second, std::ios::trunc);
         out << "msgbasedir passthrough\naddress 2:5020/0\naddress 2:5020/1\n";
         for (int link = 0; link < linkCount; ++link) {
-            writeHubLink(out, link);
+            writeLink(out, link);
         }
-        for (int area = 0; area < hubAreaCount; ++area) {
-            writeHubArea(out, area, linkCount);
+        for (int area = 0; area < areaCount; ++area) {
+            writeArea(out, area, linkCount);
         }
     }
     return entry->second;

@@ -17,6 +17,9 @@
 
 namespace {
 
+using lantern::bench::areaCount;
+using lantern::bench::hubConfig;
+
 // Every iteration builds and frees a whole record of tens of megabytes. Left to itself, glibc
 // hands the freed heap back to the system, and the next iteration faults it in again at a cost
 // that follows its trimming heuristics rather than the loader; keeping the heap makes every
@@ -28,9 +31,6 @@ namespace {
 #endif
     return true;
 }();
-
-using lantern::bench::hubAreaCount;
-using lantern::bench::hubConfig;
 
 void plainGetline(benchmark::State& state) {
     const std::string& path = hubConfig(static_cast<int>(state.range(0)));
@@ -54,7 +54,7 @@ void loadHub(benchmark::State& state) {
     for (auto _ : state) {
         lantern::LoadResult result = lantern::readConfiguration(path, options);
         if (result.status != lantern::LoadStatus::loaded ||
-            result.config->echoAreas.size() != hubAreaCount) {
+            result.config->echoAreas.size() != areaCount) {
             state.SkipWithError("the generated configuration did not load");
             break;
         }

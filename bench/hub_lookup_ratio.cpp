@@ -52,7 +52,7 @@ struct Hub {
             areaNames.emplace_back(*area.areaName);
         }
         for (int link = 0; link < hubLinks; ++link) {
-            linkAddresses.push_back(lantern::bench::hubLinkAddress(link));
+            linkAddresses.push_back(lantern::bench::linkAddress(link));
         }
         ourAddresses = {"2:5020/0", "2:5020/1"};
         // The maps' keys are copies made after the keys looked up, not beside each of them in

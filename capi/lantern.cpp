@@ -525,6 +525,10 @@ const char* lantern_status_text(lantern_status status) {
             return "nothing has that address or name";
         case LANTERN_INTERNAL_ERROR:
             return "internal error of the library";
+        case LANTERN_EDIT_REFUSED:
+            return "the edit was refused";
+        case LANTERN_EDIT_NOT_WRITTEN:
+            return "the edit was not written";
     }
     return "unknown status";
 }

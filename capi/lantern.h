@@ -44,7 +44,11 @@ typedef enum lantern_status {
     LANTERN_OUT_OF_RANGE,  /* a position at or past the end */
     LANTERN_ABSENT,        /* the value was not given */
     LANTERN_NO_MATCH,      /* nothing has that address or name */
-    LANTERN_INTERNAL_ERROR /* a fault of the library itself */
+    LANTERN_INTERNAL_ERROR, /* a fault of the library itself */
+    LANTERN_EDIT_REFUSED,   /* the edit would make the configuration faulty, or what it names
+                               does not exist or exists already (lantern/lantern_edit.h) */
+    LANTERN_EDIT_NOT_WRITTEN /* the lock was not had, the file changed meanwhile, or a write
+                                failed; the file is as it was */
 } lantern_status;
 
 /* What a field holds. */

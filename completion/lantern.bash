@@ -1,56 +1,101 @@
 # bash completion for the lantern tools. Installed once per tool name, so that bash-completion
 # finds it when one of them is completed first; every name gets its function here.
+#
+# The options follow the tools' one command-line reader: they may stand anywhere before "--",
+# and --help and --version are every tool's own.
 
-# --help and --version count only as the sole argument, so they are offered only first.
-_lantern_standard_options() {
-    [[ $COMP_CWORD -eq 1 && $2 == -* ]] || return 1
-    COMPREPLY=($(compgen -W "$1 --help --version" -- "$2"))
+# Fills COMPREPLY with the words of $1 that begin with $2, one word each.
+_lantern_words() {
+    mapfile -t COMPREPLY < <(compgen -W "$1" -- "$2")
 }
 
+# Fills COMPREPLY with the file names that begin with $1, a name with blanks as one word.
 _lantern_files() {
     compopt -o filenames 2>/dev/null
-    COMPREPLY=($(compgen -f -- "$1"))
+    mapfile -t COMPREPLY < <(compgen -f -- "$1")
 }
 
-_lantern_lanterncheck() {
-    local cur=${COMP_WORDS[COMP_CWORD]} word
+# True when "--" stands before the word being completed: only operands follow it.
+_lantern_after_dashes() {
+    local word
     for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
-        if [[ $word == -- ]]; then
-            _lantern_files "$cur"
+        [[ $word == -- ]] && return 0
+    done
+    return 1
+}
+
+# Completes the current word for a tool with the options $1 that takes files as operands when
+# $2 is "files".
+_lantern_complete() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    if [[ $cur == -* ]] && ! _lantern_after_dashes; then
+        _lantern_words "$1 --help --version --" "$cur"
+    elif [[ $2 == files ]]; then
+        _lantern_files "$cur"
+    else
+        COMPREPLY=()
+    fi
+}
+
+_lanterncheck() {
+    _lantern_complete "--json --show-secrets --strict" files
+}
+
+_lanternedit() {
+    local cur=${COMP_WORDS[COMP_CWORD]} word
+    local operations="add-area remove-area link unlink add-link remove-link set unset"
+    if [[ ${COMP_WORDS[COMP_CWORD-1]} == --config ]]; then
+        _lantern_files "$cur"
+        return
+    fi
+    # After the operation come its own words, which may begin with "-".
+    for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+        if [[ " $operations " == *" $word "* ]]; then
+            COMPREPLY=()
+            [[ $word == add-area && $cur == --* ]] && _lantern_words "--from" "$cur"
             return
         fi
     done
     if [[ $cur == -* ]]; then
-        local options="--json --show-secrets --"
-        [[ $COMP_CWORD -eq 1 ]] && options+=" --help --version"
-        COMPREPLY=($(compgen -W "$options" -- "$cur"))
-        return
+        _lantern_words "--config --dry-run --help --version" "$cur"
+    else
+        _lantern_words "$operations" "$cur"
     fi
-    _lantern_files "$cur"
 }
 
-_lantern_no_arguments() {
-    _lantern_standard_options "" "${COMP_WORDS[COMP_CWORD]}" || COMPREPLY=()
+_histsweep() {
+    _lantern_complete "" none
 }
 
-_lantern_generator() {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    _lantern_standard_options "" "$cur" || _lantern_files "$cur"
+_lantern2squish() {
+    _lantern_complete "-t -T" files
 }
 
 _lantern2golded() {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    _lantern_standard_options "-a" "$cur" || _lantern_files "$cur"
+    _lantern_complete "-a -A" files
+}
+
+_lantern2binkd() {
+    _lantern_complete "-H" files
+}
+
+_lantern2crashmail() {
+    _lantern_complete "" files
 }
 
 _fe2lantern() {
-    local cur=${COMP_WORDS[COMP_CWORD]}
-    _lantern_standard_options "" "$cur" && return
-    [[ $COMP_CWORD -eq 1 ]] && _lantern_files "$cur"
+    if [[ ${COMP_WORDS[COMP_CWORD-1]} == -o ]] && ! _lantern_after_dashes; then
+        _lantern_files "${COMP_WORDS[COMP_CWORD]}"
+        return
+    fi
+    _lantern_complete "-o" files
 }
 
-complete -F _lantern_lanterncheck lanterncheck
-complete -F _lantern_no_arguments histsweep scribble
-complete -F _lantern_generator lantern2squish
+complete -F _lanterncheck lanterncheck
+complete -F _lanternedit lanternedit
+complete -F _histsweep histsweep
+complete -F _lantern2squish lantern2squish
 complete -F _lantern2golded lantern2golded
+complete -F _lantern2binkd lantern2binkd
+complete -F _lantern2crashmail lantern2crashmail
 complete -F _fe2lantern fe2lantern

@@ -11,6 +11,7 @@
 #include "config/fileareas.h"
 #include "config/links.h"
 #include "config/lists.h"
+#include "config/load.h"
 #include "config/routing.h"
 #include "config/simple.h"
 
@@ -241,6 +242,15 @@ class KeywordIndex {
 const std::vector<Keyword>& keywordTable() {
     static const std::vector<Keyword> table = buildTable();
     return table;
+}
+
+std::vector<std::string_view> keywordNames() {
+    std::vector<std::string_view> names;
+    names.reserve(keywordTable().size());
+    for (const Keyword& keyword : keywordTable()) {
+        names.push_back(keyword.name);
+    }
+    return names;
 }
 
 const Keyword* findKeyword(std::string_view word) {

@@ -14,14 +14,17 @@ bool isTrailingSpace(char c) {
 
 }  // namespace
 
-void skipRestOfLine(platform::File& file) {
+std::size_t skipRestOfLine(platform::File& file) {
     // Pieces small enough to lie in the file's buffer are never gathered.
     constexpr std::size_t pieceSize = 4096;
+    std::size_t skipped = 0;
     while (const std::optional<std::string_view> piece = file.readLine(pieceSize)) {
+        skipped += piece->size();
         if (piece->back() == '\n') {
-            return;
+            break;
         }
     }
+    return skipped;
 }
 
 std::string_view trimConfigLine(std::string_view line) {

@@ -14,6 +14,8 @@ inline constexpr std::size_t maxLineLength = 16 << 20;
 
 struct ConfigLine {
     std::string_view text;
+    // How many bytes of the file the line took, its line end included.
+    std::size_t bytes = 0;
     // The line is longer than maxLineLength; text holds its beginning and the rest is unread.
     bool tooLong = false;
 };
@@ -28,8 +30,9 @@ inline std::optional<ConfigLine> readConfigLine(platform::File& file) {
         return std::nullopt;
     }
     if (line->size() > maxLineLength && line->back() != '\n') {
-        return ConfigLine{.text = *line, .tooLong = true};
+        return ConfigLine{.text = *line, .bytes = line->size(), .tooLong = true};
     }
+    const std::size_t bytes = line->size();
     if (!line->empty() && line->back() == '\n') {
         line->remove_suffix(1);
         // Files carried over from DOS end their lines with CR LF.
@@ -37,11 +40,12 @@ inline std::optional<ConfigLine> readConfigLine(platform::File& file) {
             line->remove_suffix(1);
         }
     }
-    return ConfigLine{.text = *line};
+    return ConfigLine{.text = *line, .bytes = bytes};
 }
 
-// Reads and drops what is left of a line that was too long, its line end included.
-void skipRestOfLine(platform::File& file);
+// Reads and drops what is left of a line that was too long, its line end included; returns how
+// many bytes that was.
+std::size_t skipRestOfLine(platform::File& file);
 
 // The line without its leading blanks, tabs and 0xFE bytes and its trailing white space; the
 // first remaining character always stays.

@@ -189,6 +189,7 @@ int parseLinkAka(Statement& statement, Link& link) {
     if (!address) {
         return 1;
     }
+    statement.noteAddressText(*address);
     parseAddress(*address, link.hisAka);
     return 0;
 }

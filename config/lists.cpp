@@ -91,8 +91,10 @@ int parseRemap(Statement& statement) {
         remap.toName = statement.config.texts.keep(*namePart);
     }
     if (*oldPart != "*") {
+        statement.noteAddressText(*oldPart);
         parseAddress(*oldPart, remap.oldAddress);
     }
+    statement.noteAddressText(*newPart);
     parseAddress(*newPart, remap.newAddress);
     if (!remap.toName && remap.oldAddress.zone == 0) {
         std::fprintf(statement.messages(),

@@ -62,6 +62,9 @@ LoadResult readOpened(const std::string& name, platform::File& file, const LoadO
         reader.expectMainFileSize(*size);
     }
     reader.onUnknownKeyword(options.onUnknownKeyword);
+    reader.rememberStatements(options.statementIndex);
+    reader.onFaultyIncludedLine(options.onFaultyIncludedLine);
+    reader.onAddressText(options.onAddressText);
     reader.recordOrigins(log);
     reader.readConfigFile(name, file, *config);
     if (log != nullptr) {

@@ -16,6 +16,8 @@
 
 namespace lantern {
 
+struct StatementIndex;
+
 namespace platform {
 class File;
 class FileSystem;
@@ -26,15 +28,29 @@ class FileSystem;
 using UnknownKeywordHandler =
     std::function<void(const std::string& file, int lineNumber, std::string_view keyword)>;
 
+// Called after the messages of every faulty line that lies in an included file: the file as
+// the include named it and the line number within it.
+using FaultyLineHandler = std::function<void(const std::string& file, int lineNumber)>;
+
+// Called for every address text that a statement defines an address with ("address", a link's
+// "aka", "remap"), before it is read: where it stands, the keyword and the text.
+using AddressTextHandler = std::function<void(const std::string& file, int lineNumber,
+                                              std::string_view keyword, std::string_view text)>;
+
 struct LoadOptions {
     std::FILE* messages = stdout;
     platform::FileSystem* fileSystem = nullptr;  // the host's when none is given
     UnknownKeywordHandler onUnknownKeyword;
+    FaultyLineHandler onFaultyIncludedLine;
+    AddressTextHandler onAddressText;
     // A main file named on purpose may be a pipe; a located one must be a regular file.
     bool mainFileMayBePipe = false;
     // Called when no configuration file was found, with the candidates that were tried, after
     // the message and before the program ends.
     std::function<void(const std::vector<std::string>& tried)> onNoConfigFile;
+    // When given, receives where every statement stands (for edits); loads that need no such
+    // index do not pay for one.
+    StatementIndex* statementIndex = nullptr;
 };
 
 enum class LoadStatus {
@@ -88,6 +104,9 @@ LANTERN_EXPORT LoadResult loadConfiguration(const LoadOptions& options,
 // read through options.fileSystem (relative names from the current directory).
 LANTERN_EXPORT LoadResult loadConfigurationText(std::string_view text, const std::string& name,
                                                 const LoadOptions& options);
+
+// The keywords a configuration may use, in the order the reader knows them.
+LANTERN_EXPORT std::vector<std::string_view> keywordNames();
 
 // Locates (unless path is given), reads and checks the configuration like loadConfig(), with
 // the given options. Nothing when the file did not open or could not be read.

@@ -20,19 +20,31 @@ void ConfigReader::readConfigFile(const std::string& name, platform::File& file,
     std::string includingFile = std::exchange(currentFile_, name);
     lineNumber_ = 1;
     ++fileDepth_;
+    const auto fileNumber =
+        static_cast<std::uint32_t>(statementIndex_ ? statementIndex_->files.size() : 0);
+    if (statementIndex_) {
+        statementIndex_->files.push_back(name);
+    }
+    std::uint64_t offset = 0;
     while (!readFailed_) {
         const std::optional<ConfigLine> read = readConfigLine(file);
         if (!read) {
             break;
         }
         aboutCurrentLine();
+        const std::uint64_t lineOffset = std::exchange(offset, offset + read->bytes);
         if (read->tooLong) {
             reportTooLongLine(read->text);
-            skipRestOfLine(file);
+            offset += skipRestOfLine(file);
             ++lineNumber_;
             continue;
         }
         const std::string_view line = stripComment(trimConfigLine(read->text));
+        if (statementIndex_ && !line.empty()) {
+            statementIndex_->statements.push_back({fileNumber,
+                                                   static_cast<std::uint32_t>(lineNumber_),
+                                                   lineOffset, read->text.size()});
+        }
         // Only a line that begins with '~' can change through the home directory.
         if (!line.empty() && line.front() == '~') {
             std::string expanded(line);
@@ -79,6 +91,7 @@ int ConfigReader::processConfigLine(std::string_view line, Config& config) {
     if (code != 0) {
         reportFailure(code, line, entry->secret);
         errorFlag_ = true;
+        noteFaultyLine();
     }
     return code;
 }
@@ -90,6 +103,13 @@ void ConfigReader::reportTooLongLine(std::string_view beginning) {
         Scanner(trimConfigLine(beginning)).nextWord().value_or("").substr(0, shownKeywordLength));
     std::fprintf(messages_, "Error 1 (line %d): %s ...\n", lineNumber_, keyword.c_str());
     errorFlag_ = true;
+    noteFaultyLine();
+}
+
+void ConfigReader::noteFaultyLine() const {
+    if (faultyIncludedLine_ && includeDepth() > 0) {
+        faultyIncludedLine_(currentFile_, lineNumber_);
+    }
 }
 
 // A password statement's summary shows the keyword and a mask, never the password.

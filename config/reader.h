@@ -12,6 +12,7 @@
 #include "config/load_lookups.h"
 #include "config/message_log.h"
 #include "config/scanner.h"
+#include "config/statement_index.h"
 #include "platform/file_system.h"
 
 namespace lantern {
@@ -35,6 +36,18 @@ class ConfigReader {
     void onUnknownKeyword(UnknownKeywordHandler handler) { unknownKeyword_ = std::move(handler); }
     // Tells log, before each message, which file and line it is about; none when null.
     void recordOrigins(MessageLog* log) { log_ = log; }
+    // Records every statement read from now on into index, when it is not null.
+    void rememberStatements(StatementIndex* index) { statementIndex_ = index; }
+    void onFaultyIncludedLine(FaultyLineHandler handler) {
+        faultyIncludedLine_ = std::move(handler);
+    }
+    void onAddressText(AddressTextHandler handler) { addressText_ = std::move(handler); }
+    // Hands an address text of the current line to the handler of onAddressText().
+    void noteAddressText(std::string_view text) const {
+        if (addressText_) {
+            addressText_(currentFile_, lineNumber_, currentKeyword_, text);
+        }
+    }
 
     std::FILE* messages() const { return messages_; }
     platform::FileSystem& fileSystem() const { return fileSystem_; }
@@ -75,11 +88,14 @@ class ConfigReader {
     }
     void reportFailure(int code, std::string_view line, bool secret) const;
     void reportTooLongLine(std::string_view beginning);
+    void noteFaultyLine() const;
 
     std::FILE* messages_;
     platform::FileSystem& fileSystem_;
     MessageLog* log_ = nullptr;
     UnknownKeywordHandler unknownKeyword_;
+    FaultyLineHandler faultyIncludedLine_;
+    AddressTextHandler addressText_;
     int lineNumber_ = 0;
     bool errorFlag_ = false;
     std::string currentKeyword_;
@@ -89,6 +105,7 @@ class ConfigReader {
     int fileDepth_ = 0;
     LoadLookups lookups_;
     std::uint64_t mainFileSize_ = 0;
+    StatementIndex* statementIndex_ = nullptr;
 };
 
 // One statement being handled: the line's scanner, positioned after the keyword, with the
@@ -108,6 +125,7 @@ class Statement {
     void takeWord(std::size_t length) { scanner_.takeWord(length); }
 
     ConfigReader& reader() const { return reader_; }
+    void noteAddressText(std::string_view text) const { reader_.noteAddressText(text); }
     std::FILE* messages() const { return reader_.messages(); }
     int lineNumber() const { return reader_.lineNumber(); }
     // The keyword as written, for the messages that name it.

@@ -46,6 +46,7 @@ int parseOwnAddress(Statement& statement) {
                      statement.lineNumber(), statement.keyword());
         return 1;
     }
+    statement.noteAddressText(*word);
     parseAddress(*word, statement.config.addr.emplace_back());
     return 0;
 }

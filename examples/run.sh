@@ -35,7 +35,7 @@ run() {
 
 printf 'LANTERN_DRIVE_C=%s LANTERN=%s\n\n' "$LANTERN_DRIVE_C" "$LANTERN"
 run "$build/tools/lanterncheck/lanterncheck"
-run "$build/tools/lantern2squish/lantern2squish" "$output/squish.cfg" 'c:\defaults\squish.cfg'
+run "$build/tools/lantern2squish/lantern2squish" -t "$output/squish.cfg" 'c:\defaults\squish.cfg'
 run "$build/tools/lantern2golded/lantern2golded" "$output/golded.cfg" 'c:\defaults\golded.cfg'
 
 for written in squish.cfg golded.cfg; do

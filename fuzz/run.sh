@@ -13,7 +13,7 @@ fi
 target_dir=$1
 seconds=$2
 source_dir=$(cd "$(dirname "$0")" && pwd)
-targets=(config_fuzz address_fuzz fastecho_fuzz histsweep_fuzz)
+targets=(config_fuzz edit_fuzz address_fuzz fastecho_fuzz histsweep_fuzz)
 common_options=(-timeout=10 -rss_limit_mb=2048 -close_fd_mask=3)
 
 failed=()

@@ -156,10 +156,12 @@ const char* modeText(OpenMode mode) {
         case OpenMode::readRegularOrPipe:
             return "rb";
         case OpenMode::write:
+        case OpenMode::writeDirect:
             return "wb";
         case OpenMode::append:
             return "ab";
         case OpenMode::createNew:
+        case OpenMode::createNewPrivate:
             return "wbx";
     }
     return "rb";
@@ -201,20 +203,131 @@ std::unique_ptr<File> openRegular(const std::string& path) {
     return std::make_unique<HostFile>(stream);
 }
 
+// The owner and group of the file status describes, given to the file at path; false when they
+// could not both be given.
+bool keepOwnership(const struct stat& status, const std::string& path) {
+    struct stat current {};
+    if (::stat(path.c_str(), &current) != 0) {
+        return false;
+    }
+    return (current.st_uid == status.st_uid && current.st_gid == status.st_gid) ||
+           ::chown(path.c_str(), status.st_uid, status.st_gid) == 0;
+}
+
 std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// As many as the system itself follows before it gives up.
+constexpr int maxLinks = 40;
+
+// The name the symbolic link at path leads to, made whole against the link's directory;
+// nothing when path is no link (or none that can be read).
+std::optional<std::string> readLink(const std::string& path) {
+    std::array<char, PATH_MAX> target{};
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
+        return std::nullopt;
+    }
+    const std::string_view text(target.data(), static_cast<std::size_t>(length));
+    return text.starts_with('/') ? std::string(text) : directoryOf(path) + std::string(text);
+}
+
+bool isSystemName(std::string_view path) {
+    return path.starts_with("/dev/") || path.starts_with("/proc/");
+}
+
+std::optional<int> descriptorNumber(std::string_view digits) {
+    int number = 0;
+    if (digits.empty() || digits.size() > 9 ||
+        digits.find_first_not_of("0123456789") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    for (const char digit : digits) {
+        number = number * 10 + (digit - '0');
+    }
+    return number;
+}
+
+// The descriptor of this process that a name stands for, if it is one.
+std::optional<int> ownDescriptorNamed(std::string_view path) {
+    if (path == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (path == "/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    const std::string ownProcess = "/proc/" + std::to_string(::getpid()) + "/fd/";
+    for (const std::string_view prefix :
+         {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/"),
+          std::string_view("/proc/thread-self/fd/"), std::string_view(ownProcess)}) {
+        if (path.starts_with(prefix)) {
+            return descriptorNumber(path.substr(prefix.size()));
+        }
+    }
+    return std::nullopt;
+}
+
+// Opened anew, a descriptor's file would start at its beginning (and a file the shell opened
+// with >> would be emptied): a copy of the descriptor writes where it writes.
+std::unique_ptr<File> openDescriptorCopy(int descriptor) {
+    Descriptor copy(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+    if (!copy.valid()) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(copy.get(), "wb");
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    copy.release();
+    return std::make_unique<HostFile>(stream);
+}
+
+std::unique_ptr<File> openDirect(const std::string& path) {
+    std::string current = path;
+    for (int links = 0; links <= maxLinks; ++links) {
+        if (const std::optional<int> descriptor = ownDescriptorNamed(current)) {
+            return openDescriptorCopy(*descriptor);
+        }
+        std::optional<std::string> next = readLink(current);
+        if (!next) {
+            break;
+        }
+        current = std::move(*next);
+    }
+    return openStream(path, OpenMode::writeDirect);
+}
+
+// Created with its final mode, so that no other user can open it in between.
+std::unique_ptr<File> createPrivate(const std::string& path) {
+    Descriptor descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!descriptor.valid()) {
+        return nullptr;
+    }
+    std::FILE* stream = ::fdopen(descriptor.get(), "wb");
+    if (stream == nullptr) {
+        return nullptr;
+    }
+    descriptor.release();
+    return std::make_unique<HostFile>(stream);
 }
 
 class HostFileSystem final : public FileSystem {
   public:
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override {
         const std::string host = hostPath(path);
+        if (mode == OpenMode::createNewPrivate) {
+            return createPrivate(host);
+        }
         if (mode == OpenMode::readRegularOrPipe && isPipe(host)) {
             return openStream(host, mode);
         }
         if (mode == OpenMode::readRegular || mode == OpenMode::readRegularOrPipe) {
             return openRegular(host);
+        }
+        if (mode == OpenMode::writeDirect) {
+            return openDirect(host);
         }
         return openStream(host, mode);
     }
@@ -296,15 +409,12 @@ class HostFileSystem final : public FileSystem {
     std::optional<std::string> linkTarget(std::string_view path) override {
         std::string current = hostPath(path);
         for (int links = 0; links <= maxLinks; ++links) {
-            std::array<char, PATH_MAX> target{};
-            const ssize_t length = ::readlink(current.c_str(), target.data(), target.size());
-            if (length < 0 || static_cast<std::size_t>(length) == target.size()) {
-                // No link (or none that can be read): the chain ends here.
+            std::optional<std::string> next =
+                isSystemName(current) ? std::nullopt : readLink(current);
+            if (!next) {
                 return links == 0 ? std::string(path) : current;
             }
-            const std::string_view text(target.data(), static_cast<std::size_t>(length));
-            current = text.starts_with('/') ? std::string(text)
-                                            : directoryOf(current) + std::string(text);
+            current = std::move(*next);
         }
         errno = ELOOP;
         return std::nullopt;
@@ -312,13 +422,14 @@ class HostFileSystem final : public FileSystem {
 
     bool copyMode(std::string_view from, std::string_view to) override {
         struct stat status {};
-        return ::stat(hostPath(from).c_str(), &status) == 0 &&
-               ::chmod(hostPath(to).c_str(), status.st_mode & 07777) == 0;
+        if (::stat(hostPath(from).c_str(), &status) != 0) {
+            return false;
+        }
+        const std::string target = hostPath(to);
+        // The owner first: a change of owner clears the set-id bits that the mode then gives.
+        const mode_t kept = keepOwnership(status, target) ? 07777 : 0700;
+        return ::chmod(target.c_str(), status.st_mode & kept) == 0;
     }
-
-  private:
-    // As many as the system itself follows before it gives up.
-    static constexpr int maxLinks = 40;
 };
 
 }  // namespace
@@ -334,6 +445,14 @@ std::unique_ptr<File> standardInput() {
 
 unsigned long processId() {
     return static_cast<unsigned long>(::getpid());
+}
+
+std::optional<unsigned> regularFileMode(std::string_view path) {
+    struct stat status {};
+    if (::stat(hostPath(path).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return status.st_mode & 07777;
 }
 
 std::string lastErrorText() {

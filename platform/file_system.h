@@ -15,12 +15,22 @@ enum class OpenMode {
                   // open, and opening never waits for a pipe's writer
     readRegularOrPipe,  // the same, but a pipe opens too, waiting for its writer
     write,              // created, or emptied when it exists
-    append,             // created when missing; every write goes to the end
-    createNew,          // created for writing; fails when the name exists
+    // Written where the name stands, for what is not replaced whole (a device, a pipe): a name
+    // of one of this process's descriptors (/dev/stdout, /dev/fd/N, /proc/self/fd/N, through
+    // links too) shares that descriptor, its position and whether it appends; anything else
+    // is opened as with write.
+    writeDirect,
+    append,            // created when missing; every write goes to the end
+    createNew,         // created for writing; fails when the name exists
+    createNewPrivate,  // the same, readable and writable by the owner alone (0600)
 };
 
 // What a name stands for on disk. A symbolic link is never followed.
 enum class FileKind { missing, regular, directory, other };
+
+// How a new file is created: with the usual mode the process's umask allows, or readable by
+// its owner alone, for a file that holds secrets.
+enum class NewFileMode { usual, ownerOnly };
 
 // One open file. Closing happens at destruction at the latest; call close() to learn whether
 // everything written reached the file.
@@ -68,9 +78,13 @@ class FileSystem {
     // True when both names lead to one file that exists.
     virtual bool sameFile(std::string_view first, std::string_view second) = 0;
     // The name a symbolic link leads to in the end, through every link of a chain; the name
-    // itself when it is no link; nothing when the chain cannot be followed (a loop).
+    // itself when it is no link; nothing when the chain cannot be followed (a loop). A chain
+    // ends at the first name under /dev/ or /proc/: what the system's own names lead to (a
+    // descriptor's file, "pipe:[N]") is no name to write beside.
     virtual std::optional<std::string> linkTarget(std::string_view path) = 0;
-    // Gives the file to the permission bits of the file from.
+    // Gives the file to the permission bits, owner and group of the file from. Where the owner
+    // and group cannot be kept, only the owner's permission bits are given, so that no other
+    // user gains a way in.
     virtual bool copyMode(std::string_view from, std::string_view to) = 0;
 };
 
@@ -82,6 +96,9 @@ std::unique_ptr<File> standardInput();
 
 // A number that no other running process has, for names of temporary files.
 unsigned long processId();
+
+// The permission bits of a regular file (through symbolic links); nothing for any other name.
+std::optional<unsigned> regularFileMode(std::string_view path);
 
 // The system's text for the error of the last failed call.
 std::string lastErrorText();

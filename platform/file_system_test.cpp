@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -149,6 +151,37 @@ TEST_F(HostFileSystemTest, OpensOnlyRegularFilesWhereAskedToWithoutWaiting) {
     }
     EXPECT_FALSE(fs_.open(dir_, OpenMode::readRegularOrPipe));
     EXPECT_FALSE(fs_.open(dir_ + "missing", OpenMode::readRegular));
+}
+
+// A chain ends at the system's own names: what /dev/stdout leads to ("pipe:[N]", a file the
+// shell opened) is no name to write beside.
+TEST_F(HostFileSystemTest, LinkChainsEndAtTheSystemsNames) {
+    std::filesystem::create_symlink("/dev/stdout", dir_ + "out");
+    std::filesystem::create_symlink(dir_ + "out", dir_ + "second");
+    put("target", "x");
+    std::filesystem::create_symlink(dir_ + "target", dir_ + "plain");
+    EXPECT_EQ(fs_.linkTarget(dir_ + "second"), "/dev/stdout");
+    EXPECT_EQ(fs_.linkTarget("/dev/stdout"), "/dev/stdout");
+    EXPECT_EQ(fs_.linkTarget("/proc/self/fd/1"), "/proc/self/fd/1");
+    EXPECT_EQ(fs_.linkTarget(dir_ + "plain"), dir_ + "target");
+}
+
+// Written directly, a descriptor's name shares the descriptor: a file opened for appending
+// keeps what it held, and what was written through the descriptor before stays in front.
+TEST_F(HostFileSystemTest, WritesADescriptorsNameThroughTheDescriptor) {
+    put("log", "earlier\n");
+    const int descriptor = ::open((dir_ + "log").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(descriptor, 0);
+    std::filesystem::create_symlink("/proc/self/fd/" + std::to_string(descriptor), dir_ + "link");
+    for (const std::string& name : {"/dev/fd/" + std::to_string(descriptor), dir_ + "link"}) {
+        auto file = fs_.open(name, OpenMode::writeDirect);
+        ASSERT_TRUE(file) << name;
+        EXPECT_TRUE(file->write("through " + name + "\n"));
+        EXPECT_TRUE(file->close());
+    }
+    ::close(descriptor);
+    EXPECT_EQ(get("log"), "earlier\nthrough /dev/fd/" + std::to_string(descriptor) + "\nthrough " +
+                              dir_ + "link\n");
 }
 
 TEST(HostFileSystem, ReportsAFailedWriteAtClose) {

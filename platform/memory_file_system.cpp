@@ -124,11 +124,12 @@ std::unique_ptr<File> MemoryFileSystem::open(std::string_view path, OpenMode mod
         errno = ENOENT;
         return nullptr;
     }
-    if (mode == OpenMode::createNew && existing != files.end()) {
+    const bool creating = mode == OpenMode::createNew || mode == OpenMode::createNewPrivate;
+    if (creating && existing != files.end()) {
         errno = EEXIST;
         return nullptr;
     }
-    if (mode == OpenMode::write || existing == files.end()) {
+    if (mode == OpenMode::write || mode == OpenMode::writeDirect || existing == files.end()) {
         files[std::string(path)].clear();
     }
     return std::make_unique<MemoryFile>(*this, std::string(path), mode == OpenMode::append);

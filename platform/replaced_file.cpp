@@ -19,13 +19,23 @@ std::string directoryOf(const std::string& path) {
     return separator == std::string::npos ? std::string(".") : path.substr(0, separator + 1);
 }
 
+// The system's names (standard output, a descriptor, a device) lead to what was opened for us,
+// even where that is a regular file: a shell's >> file must keep its lines.
+bool isReplacedWhole(FileSystem& fileSystem, const std::optional<std::string>& target) {
+    if (!target || target->starts_with("/dev/") || target->starts_with("/proc/")) {
+        return false;
+    }
+    const FileKind kind = fileSystem.fileKind(*target);
+    return kind == FileKind::regular || kind == FileKind::missing;
+}
+
 }  // namespace
 
-std::unique_ptr<ReplacedFile> ReplacedFile::open(FileSystem& fileSystem, std::string_view path) {
+std::unique_ptr<ReplacedFile> ReplacedFile::open(FileSystem& fileSystem, std::string_view path,
+                                                 NewFileMode newFileMode) {
     const std::optional<std::string> target = fileSystem.linkTarget(path);
-    const FileKind kind = target ? fileSystem.fileKind(*target) : FileKind::other;
-    if (kind != FileKind::regular && kind != FileKind::missing) {
-        std::unique_ptr<File> direct = fileSystem.open(path, OpenMode::write);
+    if (!isReplacedWhole(fileSystem, target)) {
+        std::unique_ptr<File> direct = fileSystem.open(path, OpenMode::writeDirect);
         if (!direct) {
             return nullptr;
         }
@@ -34,7 +44,9 @@ std::unique_ptr<ReplacedFile> ReplacedFile::open(FileSystem& fileSystem, std::st
     }
     for (int attempt = 0; attempt < temporaryNameTries; ++attempt) {
         std::string temporary = temporaryName(*target, attempt);
-        std::unique_ptr<File> file = fileSystem.open(temporary, OpenMode::createNew);
+        std::unique_ptr<File> file = fileSystem.open(
+            temporary, newFileMode == NewFileMode::ownerOnly ? OpenMode::createNewPrivate
+                                                             : OpenMode::createNew);
         if (file) {
             return std::make_unique<ReplacedFile>(fileSystem, std::move(file), *target,
                                                   std::move(temporary));

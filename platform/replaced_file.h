@@ -13,11 +13,14 @@ namespace lantern::platform {
 // is written through a temporary file beside it, which takes the output's place (and mode) only
 // when commit() succeeds; until then, and after any failure, the output keeps every byte it
 // had. A symbolic link stays: the file it leads to is replaced, through a temporary file in that
-// file's directory. Anything else (standard output, a pipe, a device) is written directly.
+// file's directory. Anything else (standard output, a pipe, a device, any name under /dev or
+// /proc, followed through links) is written directly, where it stands.
 class ReplacedFile {
   public:
-    // Nothing when the output cannot be written; lastErrorText() then says why.
-    static std::unique_ptr<ReplacedFile> open(FileSystem& fileSystem, std::string_view path);
+    // Nothing when the output cannot be written; lastErrorText() then says why. A file that
+    // holds secrets is created 0600 (and then takes the mode of the file it replaces).
+    static std::unique_ptr<ReplacedFile> open(FileSystem& fileSystem, std::string_view path,
+                                              NewFileMode newFileMode = NewFileMode::usual);
 
     ReplacedFile(FileSystem& fileSystem, std::unique_ptr<File> file, std::string target,
                  std::optional<std::string> temporary);

@@ -104,6 +104,24 @@ TEST_F(HostReplacedFileTest, KeepsTheModeOfTheFileItReplaces) {
     EXPECT_EQ(entries(), 1u);
 }
 
+// A file that holds secrets is no other user's to read at any moment, whatever the umask.
+TEST_F(HostReplacedFileTest, ASecretFileIsTheOwnersAloneFromItsFirstByte) {
+    const mode_t umask = ::umask(0);
+    std::unique_ptr<ReplacedFile> output =
+        ReplacedFile::open(hostFileSystem(), dir_ + "out", NewFileMode::ownerOnly);
+    ASSERT_TRUE(output);
+    for (const auto& entry : std::filesystem::directory_iterator(dir_)) {
+        struct stat status {};
+        ASSERT_EQ(::stat(entry.path().c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u) << entry.path();
+    }
+    ASSERT_TRUE(output->file().write("secret") && output->commit());
+    ::umask(umask);
+    EXPECT_EQ(regularFileMode(dir_ + "out"), 0600u);
+    EXPECT_EQ(regularFileMode(dir_), std::nullopt);
+    EXPECT_EQ(regularFileMode(dir_ + "missing"), std::nullopt);
+}
+
 TEST_F(HostReplacedFileTest, ALinkStaysAndTheFileItLeadsToIsReplaced) {
     std::filesystem::create_directory(dir_ + "real");
     put("real/out", "old");

@@ -148,13 +148,17 @@ const std::string exampleText =
     "CarbonTo Robot\n"
     "CarbonArea OTHER.KIND\n\n";
 
+// The packer that the links use has no pack statement in the output: the one line left to say.
+const std::string packerLine =
+    "fe2lantern: packer ZIP is used by links; add a pack statement for it before loading\n";
+
 TEST(Fe2lantern, WritesTheConvertedConfigurationAndNothingElse) {
     Sandbox sandbox;
     sandbox.write("fastecho.cfg", exampleFixture().build());
     const ToolRun run = sandbox.run("fe2lantern", {"fastecho.cfg", "ignored", "arguments"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, packerLine);
     EXPECT_EQ(sandbox.read("vrk_temp.cfg"), exampleText);
 }
 
@@ -271,7 +275,8 @@ TEST(Fe2lantern, WarnsAboutWhatItLeavesOutAndStillSucceeds) {
               "Warning: area FIDO.ECHO: area number 900 lies beyond the node records; its links "
               "are left out\n"
               "Warning: carbon copy 2: FastEcho kind 9 has no lantern statement; it is written as "
-              "comments\n");
+              "comments\n" +
+                  packerLine);
     const std::string text = sandbox.read("vrk_temp.cfg");
     EXPECT_NE(text.find("Aka 2:5020/1.5\nPassword pt\n"), std::string::npos);
     EXPECT_NE(text.find("# EchomailFlavour left out: FastEcho flavour code 3 has no lantern "
@@ -329,6 +334,56 @@ TEST(Fe2lantern, ItsOutputLoadsWithTheConfigurationLibrary) {
     EXPECT_NE(check.out.find("echo areas           1\n"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("local areas          1\n"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("carbon rules         1\n"), std::string::npos) << check.out;
+}
+
+// Each packer name once, in the order the links first use it; a link without one adds none.
+TEST(Fe2lantern, NamesEveryPackerTheLinksUse) {
+    FastEchoFixture fixture = exampleFixture();
+    fixture.nodes[1].packerBits = 1 << 1;
+    FixtureNode third = fixture.nodes[0];
+    third.address = {2, 5020, 200, 0};
+    fixture.nodes.push_back(third);
+    FixtureNode fourth = fixture.nodes[0];
+    fourth.address = {2, 5020, 300, 0};
+    fourth.packerBits = 15 << 1;
+    fixture.nodes.push_back(fourth);
+    Sandbox sandbox;
+    sandbox.write("fastecho.cfg", fixture.build());
+    const ToolRun run = sandbox.run("fe2lantern", {"fastecho.cfg"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, packerLine +
+                           "fe2lantern: packer ARJ is used by links; add a pack statement for it "
+                           "before loading\n");
+}
+
+TEST(Fe2lantern, WritesTheFileNamedWithOOrStandardOutput) {
+    Sandbox sandbox;
+    sandbox.write("fastecho.cfg", exampleFixture().build());
+    sandbox.makeDirectory("review");
+    const ToolRun named = sandbox.run("fe2lantern", {"-o", "review/node.cfg", "fastecho.cfg"});
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.out, "");
+    EXPECT_EQ(named.err, packerLine);
+    EXPECT_EQ(sandbox.read("review/node.cfg"), exampleText);
+
+    const ToolRun attached = sandbox.run("fe2lantern", {"fastecho.cfg", "-oreview/other.cfg"});
+    EXPECT_EQ(attached.status, 0);
+    EXPECT_EQ(sandbox.read("review/other.cfg"), exampleText);
+
+    const ToolRun standard = sandbox.run("fe2lantern", {"-o", "-", "fastecho.cfg"});
+    EXPECT_EQ(standard.status, 0);
+    EXPECT_EQ(standard.out, exampleText);
+    EXPECT_EQ(standard.err, packerLine);
+    EXPECT_FALSE(sandbox.exists("vrk_temp.cfg"));
+    EXPECT_FALSE(sandbox.exists("-"));
+
+    const ToolRun full = sandbox.run("fe2lantern", {"-o", "/dev/full", "fastecho.cfg"});
+    EXPECT_EQ(full.status, 3);
+    EXPECT_EQ(full.err, "\nCan't write /dev/full file\n");
+    const ToolRun folder = sandbox.run("fe2lantern", {"-o", "review", "fastecho.cfg"});
+    EXPECT_EQ(folder.status, 3);
+    EXPECT_EQ(folder.err, "\nCan't open review file\n");
+    EXPECT_FALSE(sandbox.exists("vrk_temp.cfg"));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// What lantern2squish and lantern2golded do alike, run on a node with an area of every kind.
+// What the generators do alike, run on a node with an area of every kind.
 
 #include <gtest/gtest.h>
 
@@ -55,9 +55,9 @@ std::string squishLines(const Sandbox& sandbox) {
            "BadArea bad " +
            dir +
            "bad -p2:123/456.0\n"
-           "EchoArea test.area c:\\msg\\test -$ -$n\"Local chat\" -$gA -$d30 -$m500 "
-           "-p2:123/456.0\n"
-           "EchoArea pass.through pass.through -0 -$n\"Just passing\" -$gB -p2:123/456.7\n"
+           "EchoArea test.area c:\\msg\\test -$ -$gA -$d30 -$m500 -p2:123/456.0 "
+           "-$n\"Local chat\"\n"
+           "EchoArea pass.through pass.through -0 -$gB -p2:123/456.7 -$n\"Just passing\"\n"
            "EchoArea plain.msg " +
            dir +
            "plain -p2:123/456.0\n"
@@ -114,6 +114,62 @@ std::string goldedLines(const Sandbox& sandbox) {
     return goldedNodeLines() + goldedAreaLines(sandbox);
 }
 
+// The mailer's configuration of the node: its addresses and its link.
+std::string binkdLines(const Sandbox&) {
+    return "sysop \"Jane Doe\"\n"
+           "nodeinfo TCP,BINKP\n"
+           "address 2:123/456.0@fidonet\n"
+           "address 2:123/456.7@fidonet\n"
+           "node 2:123/1.0@fidonet - secret\n";
+}
+
+const std::string binkdWarnings =
+    "lantern2binkd: the configuration has no name: no sysname line, which binkd needs\n"
+    "lantern2binkd: the configuration has no location: no location line, which binkd needs\n"
+    "lantern2binkd: the configuration has no outbound: no domain lines\n";
+
+std::string crashmailLines(const Sandbox& sandbox) {
+    const std::string dir = sandbox.dir();
+    return "SYSOP \"Jane Doe\"\n"
+           "DUPEMODE BAD\n"
+           "AKA 2:123/456.0\n"
+           "AKA 2:123/456.7\n"
+           "NODE 2:123/1.0 \"\" \"secret\"\n"
+           "AREAFIXINFO \"secret\" \"\" \"\" \"\"\n"
+           "NETMAIL \"netmail\" 2:123/456.0 JAM \"" +
+           dir +
+           "netmail\"\n"
+           "AREA \"BAD\" 2:123/456.0 JAM \"" +
+           dir +
+           "bad\"\n"
+           "AREA \"test.area\" 2:123/456.0 JAM \"/msg/test\"\n"
+           "EXPORT 2:123/1.0\n"
+           "DESCRIPTION \"Local chat\"\n"
+           "GROUP A\n"
+           "AREA \"pass.through\" 2:123/456.7\n"
+           "EXPORT 2:123/1.0\n"
+           "DESCRIPTION \"Just passing\"\n"
+           "GROUP B\n"
+           "AREA \"plain.msg\" 2:123/456.0 MSG \"" +
+           dir +
+           "plain\"\n"
+           "EXPORT !2:123/1.0\n"
+           "LOCALAREA \"local.jam\" 2:123/456.0 JAM \"" +
+           dir + "lj\"\n";
+}
+
+const std::string crashmailWarnings =
+    "lantern2crashmail: the configuration has no logfiledir: no LOGFILE line, without which "
+    "CrashMail does not start\n"
+    "lantern2crashmail: dupe area dupes: CrashMail keeps duplicates in its bad area: written as "
+    "DUPEMODE BAD\n"
+    "lantern2crashmail: netmail area netmail: CrashMail has no Squish base: written as a JAM "
+    "base at the same path\n"
+    "lantern2crashmail: netmail area netpass: CrashMail keeps no such area without a message "
+    "base: left out\n"
+    "lantern2crashmail: echo area test.area: CrashMail has no Squish base: written as a JAM "
+    "base at the same path\n";
+
 // One generator and what it makes of its node.
 struct Generator {
     std::string tool;
@@ -124,6 +180,8 @@ struct Generator {
     // Options that change what is written but not whether and where: every failing command
     // line is also tried with them in front.
     std::vector<std::string> options;
+    // Its output holds passwords: a previous output is the owner's alone, and stays so.
+    bool holdsPasswords = false;
 };
 
 std::ostream& operator<<(std::ostream& stream, const Generator& generator) {
@@ -144,6 +202,24 @@ class GeneratorTest : public ::testing::TestWithParam<Generator> {
 
     std::string lines() const { return GetParam().lines(sandbox_); }
 
+    void writePreviousOutput(const std::string& contents) const {
+        const std::string& output = GetParam().output;
+        sandbox_.write(output, contents);
+        if (GetParam().holdsPasswords) {
+            std::filesystem::permissions(
+                sandbox_.path(output),
+                std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
+    }
+
+    // The output of a generator whose output holds passwords is the owner's alone.
+    void expectTheOwnersAlone(const std::string& output) const {
+        if (GetParam().holdsPasswords) {
+            EXPECT_EQ(std::filesystem::status(sandbox_.path(output)).permissions(),
+                      std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        }
+    }
+
     // The command line as it is and, for a tool with options, with them in front.
     std::vector<std::vector<std::string>> withAndWithoutOptions(
         const std::vector<std::string>& arguments) const {
@@ -161,12 +237,13 @@ class GeneratorTest : public ::testing::TestWithParam<Generator> {
 
 TEST_P(GeneratorTest, WritesEveryAreaInPlaceOfAPreviousOutput) {
     const std::string& output = GetParam().output;
-    sandbox_.write(output, "previous output\n");
+    writePreviousOutput("previous output\n");
     const ToolRun run = generate({output});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, generating(output));
     EXPECT_EQ(run.err, GetParam().warnings);
     EXPECT_EQ(sandbox_.read(output), lines());
+    expectTheOwnersAlone(output);
 }
 
 TEST_P(GeneratorTest, AppendsTheLinesToACopyOfTheDefaults) {
@@ -174,13 +251,15 @@ TEST_P(GeneratorTest, AppendsTheLinesToACopyOfTheDefaults) {
     const std::string defaults =
         "; defaults\r\nOrigin Jane's node\n" + std::string(5000, 'x') + "\nPack Zip";
     sandbox_.write("default.cfg", defaults);
-    sandbox_.write(output, "old contents\n");
+    writePreviousOutput("old contents\n");
     const ToolRun run = generate({output, "default.cfg", "ignored"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, generating(output));
     EXPECT_EQ(run.err, GetParam().warnings);
     EXPECT_EQ(sandbox_.read(output), defaults + lines());
     EXPECT_EQ(sandbox_.read("default.cfg"), defaults);
+    ASSERT_EQ(generate({"new.cfg", "default.cfg"}).status, 0);
+    expectTheOwnersAlone("new.cfg");
 }
 
 TEST_P(GeneratorTest, AFaultyConfigurationLeavesTheOutputUntouched) {
@@ -222,7 +301,8 @@ TEST_P(GeneratorTest, ADirectoryAsDefaultsLeavesTheOutputAsItWas) {
     sandbox_.write(output, "previous\n");
     const ToolRun run = generate({output, "defaults"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "Orig. file not found!: Is a directory\n");
+    EXPECT_EQ(run.err, "Orig. file not found!: Is a directory\n" + GetParam().tool +
+                           ": defaults is a directory, not a file\n");
     EXPECT_EQ(sandbox_.read(output), "previous\n");
 }
 
@@ -248,12 +328,13 @@ TEST_P(GeneratorTest, OutputsThatCannotBeWritten) {
     sandbox_.write("out/keep", "kept\n");
     sandbox_.write("default.cfg", "defaults\n");
     const std::string missingFolder = "nowhere/" + GetParam().output;
+    const std::string outIsADirectory = GetParam().tool + ": out is a directory, not a file\n";
     const struct {
         std::vector<std::string> arguments;
         std::string err;
     } cases[] = {
-        {{"out"}, ""},
-        {{"out", "default.cfg"}, "Can't create dest. file!: Is a directory\n"},
+        {{"out"}, outIsADirectory},
+        {{"out", "default.cfg"}, "Can't create dest. file!: Is a directory\n" + outIsADirectory},
         {{missingFolder}, ""},
         {{missingFolder, "default.cfg"}, "Can't create dest. file!: No such file or directory\n"},
         {{"/dev/full"}, ""},
@@ -292,11 +373,25 @@ TEST_P(GeneratorTest, ALinkAsOutputIsKeptAndItsFileWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothTools, GeneratorTest,
+    EveryGenerator, GeneratorTest,
     ::testing::Values(
         Generator{
-            "lantern2squish", "squish.cfg", squishNodeConfig, squishLines, squishWarnings, {}},
-        Generator{"lantern2golded", "golded.cfg", goldedNodeConfig, goldedLines, "", {"-a"}}),
+            "lantern2squish", "squish.cfg", squishNodeConfig, squishLines, squishWarnings, {"-t"}},
+        Generator{"lantern2golded", "golded.cfg", goldedNodeConfig, goldedLines, "", {"-a"}},
+        Generator{"lantern2binkd",
+                  "binkd.conf",
+                  squishNodeConfig,
+                  binkdLines,
+                  binkdWarnings,
+                  {"-H"},
+                  true},
+        Generator{"lantern2crashmail",
+                  "crashmail.prefs",
+                  squishNodeConfig,
+                  crashmailLines,
+                  crashmailWarnings,
+                  {},
+                  true}),
     [](const ::testing::TestParamInfo<Generator>& tried) { return tried.param.tool; });
 
 TEST(GoldedAreasOnly, InEitherCase) {

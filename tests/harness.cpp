@@ -63,6 +63,16 @@ ToolRun Sandbox::run(const std::string& tool, const std::vector<std::string>& ar
     const std::string program = toolPath(tool);
     std::vector<std::string> argumentTexts{program};
     argumentTexts.insert(argumentTexts.end(), arguments.begin(), arguments.end());
+    return spawn(program, std::move(argumentTexts), environment);
+}
+
+ToolRun Sandbox::runShell(const std::string& commandLine,
+                          const std::map<std::string, std::string>& environment) const {
+    return spawn("/bin/sh", {"/bin/sh", "-c", commandLine}, environment);
+}
+
+ToolRun Sandbox::spawn(const std::string& program, std::vector<std::string> argumentTexts,
+                       const std::map<std::string, std::string>& environment) const {
     std::vector<std::string> environmentTexts{"PATH=/usr/bin:/bin",
                                               "HOME=" + dir_.substr(0, dir_.size() - 1)};
     for (const auto& [name, value] : environment) {

@@ -34,8 +34,15 @@ class Sandbox {
 
     ToolRun run(const std::string& tool, const std::vector<std::string>& arguments,
                 const std::map<std::string, std::string>& environment = {}) const;
+    // Runs a shell command line (sh -c) the same way, for pipes, redirections and devices;
+    // name the tools in it through toolPath().
+    ToolRun runShell(const std::string& commandLine,
+                     const std::map<std::string, std::string>& environment = {}) const;
 
   private:
+    ToolRun spawn(const std::string& program, std::vector<std::string> argumentTexts,
+                  const std::map<std::string, std::string>& environment) const;
+
     std::string dir_;
 };
 

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "tests/harness.h"
 #include "tests/strace_faults.h"
@@ -229,6 +230,9 @@ TEST_F(HistSweep, WithoutAConfigurationFileItEndsWithStatusOne) {
     EXPECT_EQ(run.out, banner + "Could not find Config-file\n");
 }
 
+// What a run says when a write to standard output failed.
+constexpr std::string_view writeError = "histsweep: write error: ";
+
 // Faults of the real disk, made by strace: the Nth call of the given system calls fails.
 class HistSweepUnderStrace : public ::testing::Test {
   protected:
@@ -280,11 +284,15 @@ class HistSweepUnderStrace : public ::testing::Test {
         EXPECT_EQ(readBase(*sandbox_, files_), purged) << what;
     }
 
-    // A run with a fault ends with 2 and says why in one line; one without ends with 0.
+    // A run with a fault ends with 2 and says why in one line; one without ends with 0. A fault
+    // that hit standard output only ends with 1 and the write error.
     static void expectStatusFitsMessages(int status, const std::string& err,
                                          const std::string& what) {
         if (err.empty()) {
             EXPECT_EQ(status, 0) << what;
+        } else if (err.starts_with(writeError)) {
+            EXPECT_EQ(WEXITSTATUS(status), 1) << what << "\n" << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << "\n" << err;
         } else {
             EXPECT_EQ(WEXITSTATUS(status), 2) << what << "\n" << err;
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << what << "\n" << err;
@@ -307,7 +315,7 @@ TEST_F(HistSweepUnderStrace, AFullDiskAtAnyWriteLosesNothing) {
             runTraced("-o /dev/null -e inject=write:error=ENOSPC:when=" + std::to_string(failing));
         const std::string err = sandbox_->read("err");
         expectStatusFitsMessages(status, err, what);
-        if (!err.empty()) {
+        if (!err.empty() && !err.starts_with(writeError)) {
             EXPECT_NE(err.find(": No space left on device\n"), std::string::npos) << what;
         }
         expectNothingLost(what);

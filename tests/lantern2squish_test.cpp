@@ -21,15 +21,37 @@ class Lantern2squishTest : public ::testing::Test {
 };
 
 TEST_F(Lantern2squishTest, UsageWithoutArguments) {
-    const ToolRun run = generate({});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.out, banner +
-                           "\nUsage:\n"
-                           "   lantern2squish <squish.cfg> [<default.cfg>]\n"
-                           "   (you may read config defaults from default.cfg)\n"
-                           "\nExample:\n"
-                           "   lantern2squish ~/squish/squish.cfg\n\n");
-    EXPECT_EQ(run.err, "");
+    for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"-t"},
+                                  std::vector<std::string>{"-T"}}) {
+        const ToolRun run = generate(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, banner +
+                               "\nUsage:\n"
+                               "   lantern2squish <squish.cfg> [<default.cfg>]\n"
+                               "   (you may read config defaults from default.cfg)\n"
+                               "\nExample:\n"
+                               "   lantern2squish ~/squish/squish.cfg\n\n");
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST_F(Lantern2squishTest, ForTheTosserInEitherCase) {
+    sandbox_.write("config",
+                   "address 1:2/3\nmsgbasedir passthrough\n"
+                   "echoarea a c:\\msg\\a -b Squish -d \"Chat\" -g A -p 7\n");
+    sandbox_.write("default.cfg", "; defaults\n");
+    for (const char* flag : {"-t", "-T"}) {
+        const ToolRun run = generate({flag, "squish.cfg", "default.cfg", "ignored"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, generating("squish.cfg"));
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(sandbox_.read("squish.cfg"),
+                  "; defaults\nEchoArea a c:\\msg\\a -$ -$d7 -p1:2/3.0\n");
+    }
+    // Without it, GoldED's extensions.
+    ASSERT_EQ(generate({"squish.cfg"}).status, 0);
+    EXPECT_EQ(sandbox_.read("squish.cfg"),
+              "EchoArea a c:\\msg\\a -$ -$gA -$d7 -p1:2/3.0 -$n\"Chat\"\n");
 }
 
 TEST_F(Lantern2squishTest, AMissingConfigurationLeavesTheOutputUntouched) {

@@ -67,19 +67,18 @@ TEST_F(LanterncheckTest, RejectsUnknownOptions) {
         std::string faults;
     };
     const Case cases[] = {
-        {{"--jsn"}, "lanterncheck: unrecognized option '--jsn'\n"},
+        {{"--jsn"}, "lanterncheck: unknown option --jsn\n"},
         {{"a", "b"}, "lanterncheck: extra operand 'b'\n"},
-        {{"--json=yes"}, "lanterncheck: option '--json' doesn't allow an argument\n"},
-        {{"-jx", "--nope", "a"},
-         "lanterncheck: invalid option -- 'j'\n"
-         "lanterncheck: invalid option -- 'x'\n"
-         "lanterncheck: unrecognized option '--nope'\n"},
+        {{"--json=yes"}, "lanterncheck: unknown option --json=yes\n"},
+        {{"-jx", "--nope", "a"}, "lanterncheck: unknown option -jx\n"},
+        {{"a", "-"}, "lanterncheck: extra operand '-'\n"},
     };
     for (const Case& c : cases) {
         const ToolRun run = check(c.arguments);
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, c.faults + "usage: lanterncheck [--json] [--show-secrets] [FILE]\n");
+        EXPECT_EQ(run.err,
+                  c.faults + "usage: lanterncheck [--json] [--show-secrets] [--strict] [FILE]\n");
     }
 }
 

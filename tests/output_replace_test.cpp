@@ -24,7 +24,7 @@ std::string manyAreas() {
     for (int area = 1; area <= 3000; ++area) {
         const std::string number = std::to_string(area);
         config += "echoarea area.number." + number + " c:\\msg\\area" + number +
-                  " -b Squish -d \"Area number " + number + "\"\n";
+                  " -b Squish -d \"Area number" + number + "\"\n";
     }
     return config;
 }

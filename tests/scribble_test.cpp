@@ -87,7 +87,7 @@ TEST(Scribble, LogThatCannotBeOpenedGivesAsdfAndStatusOne) {
     const ToolRun run = sandbox.run("scribble", {});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "asdf\n");
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, "scribble: cannot open scribble.log for appending: Is a directory\n");
 }
 
 }  // namespace

@@ -18,7 +18,8 @@ void report(std::FILE* errors, const char* what) {
 }  // namespace
 
 DefaultsCopy copyDefaultsFile(platform::FileSystem& fileSystem, const std::string& outputName,
-                              const std::string& defaultsName, std::FILE* errors) {
+                              const std::string& defaultsName, std::FILE* errors,
+                              platform::NewFileMode newFileMode) {
     std::unique_ptr<platform::File> defaults =
         fileSystem.open(defaultsName, platform::OpenMode::read);
     if (!defaults) {
@@ -40,7 +41,7 @@ DefaultsCopy copyDefaultsFile(platform::FileSystem& fileSystem, const std::strin
         return {copyDefaultsNotOpened, nullptr};
     }
     std::unique_ptr<platform::ReplacedFile> output =
-        platform::ReplacedFile::open(fileSystem, outputName);
+        platform::ReplacedFile::open(fileSystem, outputName, newFileMode);
     if (!output) {
         report(errors, "Can't create dest. file!");
         return {copyOutputNotCreated, nullptr};

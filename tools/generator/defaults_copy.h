@@ -29,6 +29,7 @@ struct DefaultsCopy {
 // Starts the output file of a generator from a copy of the defaults file, byte for byte.
 // Failures to open, create or read are reported on errors with the system's error text.
 DefaultsCopy copyDefaultsFile(platform::FileSystem& fileSystem, const std::string& outputName,
-                              const std::string& defaultsName, std::FILE* errors);
+                              const std::string& defaultsName, std::FILE* errors,
+                              platform::NewFileMode newFileMode = platform::NewFileMode::usual);
 
 }  // namespace lantern

@@ -55,4 +55,12 @@ bool visitAreas(const Config& config, const AreaVisit& visit) {
            visitTable(config.localAreas, AreaTable::local, visit);
 }
 
+void printAreaWarnings(std::string_view tool, const Area& area,
+                       const std::vector<std::string>& reasons, std::FILE* warnings) {
+    for (const std::string& reason : reasons) {
+        std::fprintf(warnings, "%.*s: area %s: %s\n", static_cast<int>(tool.size()), tool.data(),
+                     area.areaName.value_or("").c_str(), reason.c_str());
+    }
+}
+
 }  // namespace lantern

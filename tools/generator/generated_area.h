@@ -3,8 +3,11 @@
 // What both generators need to know about an area beyond its fields, and the order in which
 // they write the areas.
 
+#include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/config.h"
 
@@ -32,5 +35,9 @@ using AreaVisit = std::function<bool(const Area&, AreaTable)>;
 // Visits every defined area in the order of the generated lines (the netmail areas, the dupe
 // area, the bad area, the echo areas, the local areas) until a visit fails; false then.
 bool visitAreas(const Config& config, const AreaVisit& visit);
+
+// Prints each reason as one warning line "TOOL: area NAME: REASON".
+void printAreaWarnings(std::string_view tool, const Area& area,
+                       const std::vector<std::string>& reasons, std::FILE* warnings);
 
 }  // namespace lantern

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/cli/standard_streams.h"
 #include "tools/generator/output_start.h"
 
 namespace lantern {
@@ -15,18 +16,45 @@ constexpr int usageStatus = 1;
 constexpr int noConfigStatus = 1;
 constexpr int writeFailedStatus = 2;
 
-void printBanner(const cli::ToolHelp& help) {
-    std::printf("%s\n", std::string(help.name).c_str());
+void printBanner(std::string_view name) {
+    std::printf("%s\n", std::string(name).c_str());
     std::printf("------------\n");
+}
+
+// The Parts' messages name no cause; a directory given for a file is the one they hide most.
+void explainDirectories(const Generator& generator, const std::string& outputName,
+                        const std::optional<std::string>& defaultsName) {
+    platform::FileSystem& fileSystem = platform::hostFileSystem();
+    for (const std::optional<std::string>& name : {std::optional(outputName), defaultsName}) {
+        if (name && fileSystem.directoryExists(*name)) {
+            std::fprintf(stderr, "%s: %s is a directory, not a file\n",
+                         std::string(generator.name).c_str(), name->c_str());
+        }
+    }
+}
+
+constexpr unsigned readableByOthers = 044;
+
+void reportReadablePasswords(std::string_view tool, const std::string& outputName) {
+    const std::optional<unsigned> mode = platform::regularFileMode(outputName);
+    if (mode && (*mode & readableByOthers) != 0) {
+        std::fprintf(stderr,
+                     "%s: %s holds passwords and can be read by its group or others (mode "
+                     "%04o)\n",
+                     std::string(tool).c_str(), outputName.c_str(), *mode);
+    }
 }
 
 int writeOutput(const Generator& generator, const Config& config, const std::string& outputName,
                 const std::optional<std::string>& defaultsName) {
     // The output may be standard output itself (/dev/stdout): the messages so far go first.
-    std::fflush(stdout);
-    const StartedOutput started =
-        startOutput(platform::hostFileSystem(), outputName, defaultsName, stdout, stderr);
+    cli::flushStandardOutput();
+    const platform::NewFileMode newFileMode =
+        generator.holdsPasswords ? platform::NewFileMode::ownerOnly : platform::NewFileMode::usual;
+    const StartedOutput started = startOutput(platform::hostFileSystem(), outputName, defaultsName,
+                                              stdout, stderr, newFileMode);
     if (started.failed()) {
+        explainDirectories(generator, outputName, defaultsName);
         return writeFailedStatus;
     }
     const bool written = generator.writeLines(started.output->file(), config);
@@ -34,24 +62,23 @@ int writeOutput(const Generator& generator, const Config& config, const std::str
         return writeFailedStatus;
     }
     generator.reportWarnings(config, stderr);
+    if (generator.holdsPasswords) {
+        reportReadablePasswords(generator.name, outputName);
+    }
     return 0;
 }
 
 }  // namespace
 
-int runGenerator(int argc, char** argv, const Generator& generator) {
-    if (const std::optional<int> status = cli::answerStandardOption(argc, argv, generator.help)) {
-        return *status;
-    }
-    printBanner(generator.help);
-    const int first = 1 + generator.optionCount;
-    if (argc <= first) {
+int runGenerator(const std::vector<std::string>& operands, const Generator& generator) {
+    printBanner(generator.name);
+    if (operands.empty()) {
         generator.printUsage();
         return usageStatus;
     }
-    const std::string outputName = argv[first];
+    const std::string& outputName = operands[0];
     const std::optional<std::string> defaultsName =
-        argc > first + 1 ? std::optional<std::string>(argv[first + 1]) : std::nullopt;
+        operands.size() > 1 ? std::optional<std::string>(operands[1]) : std::nullopt;
     std::printf("Generating Config-file %s\n", outputName.c_str());
 
     std::unique_ptr<Config> config = loadConfig();

@@ -13,9 +13,9 @@ void reportNotWritten(const std::string& outputName, std::FILE* out) {
 }
 
 StartedOutput startFromDefaults(platform::FileSystem& fileSystem, const std::string& outputName,
-                                const std::string& defaultsName, std::FILE* out,
-                                std::FILE* errors) {
-    DefaultsCopy copy = copyDefaultsFile(fileSystem, outputName, defaultsName, errors);
+                                const std::string& defaultsName, std::FILE* out, std::FILE* errors,
+                                platform::NewFileMode newFileMode) {
+    DefaultsCopy copy = copyDefaultsFile(fileSystem, outputName, defaultsName, errors, newFileMode);
     switch (copy.result) {
         case copyDone:
             return {std::move(copy.output)};
@@ -32,9 +32,9 @@ StartedOutput startFromDefaults(platform::FileSystem& fileSystem, const std::str
 }
 
 StartedOutput startFromNothing(platform::FileSystem& fileSystem, const std::string& outputName,
-                               std::FILE* out) {
+                               std::FILE* out, platform::NewFileMode newFileMode) {
     std::unique_ptr<platform::ReplacedFile> output =
-        platform::ReplacedFile::open(fileSystem, outputName);
+        platform::ReplacedFile::open(fileSystem, outputName, newFileMode);
     if (!output) {
         reportNotWritten(outputName, out);
         return {};
@@ -46,11 +46,11 @@ StartedOutput startFromNothing(platform::FileSystem& fileSystem, const std::stri
 
 StartedOutput startOutput(platform::FileSystem& fileSystem, const std::string& outputName,
                           const std::optional<std::string>& defaultsName, std::FILE* out,
-                          std::FILE* errors) {
+                          std::FILE* errors, platform::NewFileMode newFileMode) {
     if (defaultsName) {
-        return startFromDefaults(fileSystem, outputName, *defaultsName, out, errors);
+        return startFromDefaults(fileSystem, outputName, *defaultsName, out, errors, newFileMode);
     }
-    return startFromNothing(fileSystem, outputName, out);
+    return startFromNothing(fileSystem, outputName, out, newFileMode);
 }
 
 bool finishOutput(platform::ReplacedFile& output, bool written, const std::string& outputName,

@@ -24,7 +24,8 @@ struct StartedOutput {
 // defaults copy go to errors, "Could not write" to out.
 StartedOutput startOutput(platform::FileSystem& fileSystem, const std::string& outputName,
                           const std::optional<std::string>& defaultsName, std::FILE* out,
-                          std::FILE* errors);
+                          std::FILE* errors,
+                          platform::NewFileMode newFileMode = platform::NewFileMode::usual);
 
 // Puts the written output in the place of the old one; false after "Could not write" on out
 // when a write or the replacing failed, and the old output is then as it was.

@@ -2,14 +2,14 @@
 
 #include <string_view>
 
+#include "tools/cli/command_line.h"
 #include "tools/cli/help_text.h"
-#include "tools/cli/standard_options.h"
 
 namespace lantern {
 
 inline constexpr std::string_view histsweepUsage = R"(Usage: histsweep
 Prunes the duplicate-history files of every echo area whose duplicate checking is on: entries
-older than the area's -dupeHistory days are dropped. Takes no arguments.
+older than the area's -dupeHistory days are dropped. Operands are ignored.
 
 Each purge writes AREA.dup.index.new and AREA.dup.tmp, syncs them and renames them over the
 data file and the index; a purge interrupted earlier is rolled back or completed first, with
@@ -34,5 +34,7 @@ See histsweep(1) and lantern(5).
 inline constexpr cli::ToolHelp histsweepHelp{
     "histsweep",
     cli::joinedText<histsweepUsage, cli::standardOptionsHelp, histsweepEnvironmentAndExit>};
+
+inline constexpr cli::ToolCommandLine histsweepCommandLine{histsweepHelp, "usage: histsweep"};
 
 }  // namespace lantern

@@ -1,8 +1,7 @@
 // histsweep: prunes the duplicate history of every echo area with duplicate checking.
-// Arguments other than the sole --help or --version are ignored.
+// Operands are ignored; a word that is no option is refused before anything is purged.
 
 #include <cstdio>
-#include <optional>
 
 #include "config/config.h"
 #include "platform/clock.h"
@@ -11,11 +10,10 @@
 #include "tools/histsweep/purge.h"
 
 int main(int argc, char** argv) {
-    if (const std::optional<int> status =
-            lantern::cli::answerStandardOption(argc, argv, lantern::histsweepHelp)) {
-        return *status;
-    }
-    std::printf("histSweep v%d.%d.%d\n\n", 0, 9, 5);
-    return lantern::runHistSweep(lantern::loadConfig(), lantern::platform::hostFileSystem(),
-                                 lantern::platform::systemClock(), stdout, stderr);
+    return lantern::cli::runTool(
+        argc, argv, lantern::histsweepCommandLine, [](const lantern::cli::Arguments&) {
+            std::printf("histSweep v%d.%d.%d\n\n", 0, 9, 5);
+            return lantern::runHistSweep(lantern::loadConfig(), lantern::platform::hostFileSystem(),
+                                         lantern::platform::systemClock(), stdout, stderr);
+        });
 }

@@ -89,6 +89,11 @@ std::string longWarning(const char* name) {
            ": description longer than 80 characters; GoldED shows the first 80\n";
 }
 
+std::string longNameWarning(const char* name) {
+    return std::string("lantern2golded: area ") + name +
+           ": name longer than 80 characters; GoldED keeps the first 80\n";
+}
+
 TEST(AreaDef, NamesAndDescriptionsAsGoldedReadsThem) {
     const std::string eighty(80, 'x');
     const std::string longer = eighty + "y";
@@ -122,7 +127,7 @@ TEST(AreaDef, NamesAndDescriptionsAsGoldedReadsThem) {
         // Without a description the name stands in, and GoldED cuts it the same way.
         {named(longer.c_str(), nullptr),
          "areadef " + longer + " \"" + longer + "\" 0 echo Opus p 1:2/3.0\n",
-         longWarning(longer.c_str())},
+         longNameWarning(longer.c_str()) + longWarning(longer.c_str())},
     };
     for (const auto& c : cases) {
         const Written result = written(node(), c.area);
@@ -130,6 +135,95 @@ TEST(AreaDef, NamesAndDescriptionsAsGoldedReadsThem) {
         EXPECT_EQ(result.warnings, c.warnings) << c.line;
         EXPECT_EQ(lineOf(node(), c.area), c.line);
     }
+}
+
+std::string warning(const std::string& name, const std::string& reason) {
+    return "lantern2golded: area " + name + ": " + reason + "\n";
+}
+
+Area pathed(const char* path) {
+    return area("a", path, msgBaseMsg);
+}
+
+// One row for each way GoldED reads a word of an areadef line: a name that starts with ( or '
+// or holds , is dropped, a path is cut at ; and , (both are read whole between quotes), %NAME%
+// in a path is the environment variable, 80 characters of a name are kept, 1023 bytes of a
+// line are read.
+TEST(AreaDef, EveryReaderRule) {
+    const std::string name80(80, 'n');
+    const std::string name81 = name80 + 'x';
+    // The path that makes the line of area "a" 1023 bytes long.
+    const std::string path(1024 - std::string("areadef a \"a\" 0 echo Opus p 1:2/3.0\n").size(),
+                           'p');
+    const struct {
+        Area area;
+        std::string line;
+        std::string warnings;
+    } cases[] = {
+        // 7: names and paths that GoldED would drop or cut are quoted.
+        {named("(a)", "A"), "areadef \"(a)\" \"A\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("'a'", "A"), "areadef \"'a'\" \"A\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a,b", "A"), "areadef \"a,b\" \"A\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named("a(b)'c", "A"), "areadef a(b)'c \"A\" 0 echo Opus p 1:2/3.0\n", ""},
+        {pathed("c:\\msg;x"), "areadef a \"a\" 0 echo Opus \"c:\\msg;x\" 1:2/3.0\n", ""},
+        {pathed("c:\\x,y\\"), "areadef a \"a\" 0 echo Opus \"c:\\x,y\\ \" 1:2/3.0\n", ""},
+        {pathed("c:\\x\"y"), "areadef a \"a\" 0 echo Opus \"c:\\x\\\"y\" 1:2/3.0\n", ""},
+        {pathed("(c)"), "areadef a \"a\" 0 echo Opus \"(c)\" 1:2/3.0\n", ""},
+        {pathed("c:\\(x)'y"), "areadef a \"a\" 0 echo Opus c:\\(x)'y 1:2/3.0\n", ""},
+        // 8: a % in a path is written, with a warning.
+        {pathed("c:\\%HOME%\\msg"), "areadef a \"a\" 0 echo Opus c:\\%HOME%\\msg 1:2/3.0\n",
+         warning("a",
+                 "path holds %, and GoldED puts the environment variable NAME in place of %NAME%")},
+        {pathed("c:\\100%"), "areadef a \"a\" 0 echo Opus c:\\100% 1:2/3.0\n",
+         warning("a",
+                 "path holds %, and GoldED puts the environment variable NAME in place of %NAME%")},
+        // 9: 80 characters of a name are kept.
+        {named(name80.c_str(), "A"), "areadef " + name80 + " \"A\" 0 echo Opus p 1:2/3.0\n", ""},
+        {named(name81.c_str(), "A"), "areadef " + name81 + " \"A\" 0 echo Opus p 1:2/3.0\n",
+         longNameWarning(name81.c_str())},
+        // 10: 1023 bytes of a line, its end included, are read.
+        {pathed(path.c_str()), "areadef a \"a\" 0 echo Opus " + path + " 1:2/3.0\n", ""},
+        {pathed((path + 'p').c_str()), "",
+         warning("a", "left out: its line would pass the 1023 bytes GoldED reads of a line")},
+    };
+    for (const auto& c : cases) {
+        const Written result = written(node(), c.area);
+        EXPECT_EQ(result.line, c.line) << c.warnings;
+        EXPECT_EQ(result.warnings, c.warnings) << c.line;
+    }
+}
+
+TEST(AreaDef, AreasGoldedWouldTakeForAnEarlierOneAreLeftOut) {
+    const std::string name80(80, 'n');
+    Config config = node();
+    config.netMailAreas = {area((name80 + "1").c_str(), "n1", msgBaseMsg)};
+    config.echoAreas = {area(("x" + name80).c_str(), std::string(1100, 'p').c_str(), msgBaseMsg),
+                        area(("x" + name80 + "2").c_str(), "e2", msgBaseMsg),
+                        area((name80 + "2").c_str(), "e3", msgBaseMsg),
+                        area("same", "e4", msgBaseMsg), area("other", nullptr, msgBasePassthrough)};
+    config.localAreas = {area("same", "l1", msgBaseSquish), area("other", "l2", msgBaseJam)};
+    platform::MemoryFileSystem fs;
+    const ConfigRun done = run(fs, config, true);
+    EXPECT_TRUE(done.written);
+    // The line that is too long for GoldED keeps no name from the areas after it.
+    EXPECT_EQ(fs.files["out"], "areadef " + name80 + "1 \"" + name80 +
+                                   "1\" 0 net Opus n1 1:2/3.0\n" + "areadef x" + name80 + "2 \"x" +
+                                   name80 + "2\" 0 echo Opus e2 1:2/3.0\n" +
+                                   "areadef same \"same\" 0 echo Opus e4 1:2/3.0\n"
+                                   "areadef other \"other\" 0 local Jam l2 1:2/3.0\n");
+    const std::string cut = ": name longer than 80 characters; GoldED keeps the first 80\n";
+    EXPECT_EQ(done.warnings,
+              "lantern2golded: area " + name80 + "1" + cut + "lantern2golded: area " + name80 +
+                  "1: description longer than 80 characters; GoldED shows the first 80\n" +
+                  warning("x" + name80,
+                          "left out: its line would pass the 1023 bytes GoldED reads of a line") +
+                  "lantern2golded: area x" + name80 + "2" + cut + "lantern2golded: area x" +
+                  name80 + "2: description longer than 80 characters; GoldED shows the first 80\n" +
+                  warning(name80 + "2", "left out: GoldED would take it for area " + name80 +
+                                            "1, whose name is the same up to 80 characters") +
+                  warning("same",
+                          "left out: GoldED would take it for area same, whose name is "
+                          "the same up to 80 characters"));
 }
 
 Area grouped(char group) {

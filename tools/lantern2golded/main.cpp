@@ -3,7 +3,6 @@
 // copy of the defaults when they are named.
 
 #include <cstdio>
-#include <string_view>
 
 #include "config/config.h"
 #include "platform/file_system.h"
@@ -22,22 +21,21 @@ void printUsage() {
     std::printf("   lantern2golded ~/golded/golded.cfg\n\n");
 }
 
-bool isAreasOnlyFlag(std::string_view argument) {
-    return argument == "-a" || argument == "-A";
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool areasOnly = argc > 1 && isAreasOnlyFlag(argv[1]);
-    return lantern::runGenerator(
-        argc, argv,
-        {.help = lantern::lantern2goldedHelp,
-         .printUsage = printUsage,
-         .optionCount = areasOnly ? 1 : 0,
-         .writeLines =
-             [areasOnly](lantern::platform::File& output, const lantern::Config& config) {
-                 return lantern::writeGoldedConfig(output, config, areasOnly);
-             },
-         .reportWarnings = lantern::reportAreas});
+    return lantern::cli::runTool(
+        argc, argv, lantern::lantern2goldedCommandLine,
+        [](const lantern::cli::Arguments& arguments) {
+            const bool areasOnly = arguments.given("-a");
+            return lantern::runGenerator(
+                arguments.operands(),
+                {.name = lantern::lantern2goldedHelp.name,
+                 .printUsage = printUsage,
+                 .writeLines =
+                     [areasOnly](lantern::platform::File& output, const lantern::Config& config) {
+                         return lantern::writeGoldedConfig(output, config, areasOnly);
+                     },
+                 .reportWarnings = lantern::reportAreas});
+        });
 }

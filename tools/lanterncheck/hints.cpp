@@ -46,6 +46,37 @@ void hintConfigFileCandidates(const std::vector<std::string>& tried, std::FILE* 
     }
 }
 
+void hintNamedFileNotRead(const std::string& path, platform::FileKind kind,
+                          const std::string& reason, std::FILE* hints) {
+    const std::string host = platform::hostPath(path);
+    const std::string shown = host == path ? path : path + " (" + host + ")";
+    // A device or a socket opens, or waits; the reason the loader gives is only that it is none
+    // of the files it reads.
+    const std::string why = kind == platform::FileKind::other ? "not a regular file" : reason;
+    std::fprintf(hints, "lanterncheck: hint: cannot read %s: %s\n", shown.c_str(), why.c_str());
+}
+
+void hintIncludedLine(const std::string& file, int lineNumber, std::FILE* hints) {
+    std::fprintf(hints, "lanterncheck: hint: line %d is in %s\n", lineNumber, file.c_str());
+}
+
+std::unique_ptr<platform::File> DirectoryHintingFileSystem::open(std::string_view path,
+                                                                 platform::OpenMode mode) {
+    std::unique_ptr<platform::File> file = base_.open(path, mode);
+    if (!file) {
+        openFailures_.insert_or_assign(std::string(path), platform::lastErrorText());
+    }
+    return file;
+}
+
+std::optional<std::string> DirectoryHintingFileSystem::openFailure(const std::string& path) const {
+    const auto found = openFailures_.find(path);
+    if (found == openFailures_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 bool DirectoryHintingFileSystem::directoryExists(std::string_view path) {
     const bool exists = base_.directoryExists(path);
     if (!exists && !hinted_) {

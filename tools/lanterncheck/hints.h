@@ -4,6 +4,8 @@
 // the DOS paths that the configuration names, which the loader's texts cannot show.
 
 #include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,16 +16,23 @@ namespace lantern {
 // The candidates that were tried for the configuration file, each as the host path it maps to.
 void hintConfigFileCandidates(const std::vector<std::string>& tried, std::FILE* hints);
 
+// Why the configuration file named on the command line was not read: the host path and the
+// system's reason (reason is the text of the failed open).
+void hintNamedFileNotRead(const std::string& path, platform::FileKind kind,
+                          const std::string& reason, std::FILE* hints);
+
+// The file of a faulty line that an include brought in.
+void hintIncludedLine(const std::string& file, int lineNumber, std::FILE* hints);
+
 // A file system that passes everything on to another one and, the first time a directory is
-// looked for in vain, says which host path was tried and which variable maps its drive.
+// looked for in vain, says which host path was tried and which variable maps its drive. It
+// keeps the system's reason for every open that failed.
 class DirectoryHintingFileSystem final : public platform::FileSystem {
   public:
     DirectoryHintingFileSystem(platform::FileSystem& base, std::FILE* hints)
         : base_(base), hints_(hints) {}
 
-    std::unique_ptr<platform::File> open(std::string_view path, platform::OpenMode mode) override {
-        return base_.open(path, mode);
-    }
+    std::unique_ptr<platform::File> open(std::string_view path, platform::OpenMode mode) override;
     bool remove(std::string_view path) override { return base_.remove(path); }
     bool renameNoReplace(std::string_view from, std::string_view to) override {
         return base_.renameNoReplace(from, to);
@@ -47,10 +56,14 @@ class DirectoryHintingFileSystem final : public platform::FileSystem {
         return base_.copyMode(from, to);
     }
 
+    // The system's text for the last failed open of path; nothing when none failed.
+    std::optional<std::string> openFailure(const std::string& path) const;
+
   private:
     platform::FileSystem& base_;
     std::FILE* hints_;
     bool hinted_ = false;
+    std::map<std::string, std::string, std::less<>> openFailures_;
 };
 
 }  // namespace lantern

@@ -1,69 +1,46 @@
-// lanterncheck [--json] [--show-secrets] [FILE]: loads the configuration as every tool does (or
-// FILE), reports what the loader reports and, when it is sound, a short summary or the whole
-// record as JSON.
-
-#include <getopt.h>
+// lanterncheck [--json] [--show-secrets] [--strict] [FILE]: loads the configuration as every
+// tool does (or FILE), reports what the loader reports and what loads but cannot be meant and,
+// when it is sound, a short summary or the whole record as JSON.
 
 #include <cstdio>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "config/load.h"
+#include "tools/cli/standard_streams.h"
 #include "tools/lanterncheck/config_json.h"
 #include "tools/lanterncheck/help.h"
 #include "tools/lanterncheck/hints.h"
 #include "tools/lanterncheck/suggestion.h"
 #include "tools/lanterncheck/summary.h"
+#include "tools/lanterncheck/warnings.h"
 
 namespace {
 
 constexpr int misuseStatus = 2;
+constexpr int faultyStatus = 1;
 
 struct Arguments {
     bool json = false;
     bool showSecrets = false;
+    bool strict = false;
     std::optional<std::string> file;
 };
 
-enum OptionCode { jsonOption = 1, showSecretsOption };
-
-constexpr option longOptions[] = {
-    {"json", no_argument, nullptr, jsonOption},
-    {"show-secrets", no_argument, nullptr, showSecretsOption},
-    {nullptr, 0, nullptr, 0},
-};
-
-// Every fault of the command line is reported (getopt_long writes its own messages) before the
-// usage line; nothing when there was none.
-std::optional<Arguments> parseArguments(int argc, char** argv) {
-    // getopt_long names the program after the first argument: the tool's name rather than the
-    // path it was started by.
-    static char programName[] = "lanterncheck";
-    std::vector<char*> words(argv, argv + argc + 1);
-    words[0] = programName;
-    Arguments arguments;
-    bool misused = false;
-    for (int code; (code = getopt_long(argc, words.data(), "", longOptions, nullptr)) != -1;) {
-        if (code == jsonOption) {
-            arguments.json = true;
-        } else if (code == showSecretsOption) {
-            arguments.showSecrets = true;
-        } else {
-            misused = true;
-        }
-    }
-    const auto operands = std::span(words).subspan(static_cast<std::size_t>(optind),
-                                                   static_cast<std::size_t>(argc - optind));
+std::optional<Arguments> checkArguments(const lantern::cli::Arguments& given) {
+    const std::vector<std::string>& operands = given.operands();
     if (operands.size() > 1) {
-        std::fprintf(stderr, "lanterncheck: extra operand '%s'\n", operands[1]);
-        misused = true;
-    } else if (operands.size() == 1) {
-        arguments.file = operands[0];
-    }
-    if (misused) {
+        std::fprintf(stderr, "lanterncheck: extra operand '%s'\n%s\n", operands[1].c_str(),
+                     std::string(lantern::lanterncheckCommandLine.usage).c_str());
         return std::nullopt;
+    }
+    Arguments arguments;
+    arguments.json = given.given("--json");
+    arguments.showSecrets = given.given("--show-secrets");
+    arguments.strict = given.given("--strict");
+    if (!operands.empty()) {
+        arguments.file = operands[0];
     }
     return arguments;
 }
@@ -87,19 +64,25 @@ std::unique_ptr<lantern::Config> load(const std::optional<std::string>& file,
     return lantern::loadConfig(options, file);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (const std::optional<int> status =
-            lantern::cli::answerStandardOption(argc, argv, lantern::lanterncheckHelp)) {
-        return *status;
+// The loader says only that the file was not found; the hint says which file and why.
+void hintUnreadFile(const std::optional<std::string>& file,
+                    lantern::DirectoryHintingFileSystem& fileSystem) {
+    if (!file || file == "-") {
+        return;
     }
-    const std::optional<Arguments> arguments = parseArguments(argc, argv);
+    if (const std::optional<std::string> reason = fileSystem.openFailure(*file)) {
+        lantern::cli::flushStandardOutput();
+        lantern::hintNamedFileNotRead(*file, fileSystem.fileKind(*file), *reason, stderr);
+    }
+}
+
+int check(const lantern::cli::Arguments& given) {
+    const std::optional<Arguments> arguments = checkArguments(given);
     if (!arguments) {
-        std::fprintf(stderr, "usage: lanterncheck [--json] [--show-secrets] [FILE]\n");
         return misuseStatus;
     }
     lantern::DirectoryHintingFileSystem fileSystem(lantern::platform::hostFileSystem(), stderr);
+    lantern::Warnings warnings(stderr);
     lantern::LoadOptions options;
     // In JSON mode standard output carries the document and nothing else.
     options.messages = arguments->json ? stderr : stdout;
@@ -108,10 +91,20 @@ int main(int argc, char** argv) {
     options.onNoConfigFile = [](const std::vector<std::string>& tried) {
         lantern::hintConfigFileCandidates(tried, stderr);
     };
+    options.onFaultyIncludedLine = [](const std::string& file, int lineNumber) {
+        lantern::cli::flushStandardOutput();
+        lantern::hintIncludedLine(file, lineNumber, stderr);
+    };
+    options.onAddressText = [&warnings](const std::string& file, int lineNumber,
+                                        std::string_view keyword, std::string_view text) {
+        warnings.checkAddressText(file, lineNumber, keyword, text);
+    };
     std::unique_ptr<lantern::Config> config = load(arguments->file, options);
     if (!config) {
-        return 1;
+        hintUnreadFile(arguments->file, fileSystem);
+        return faultyStatus;
     }
+    warnings.checkRecord(*config);
     if (arguments->json) {
         std::fflush(stderr);
         std::printf("%s\n", lantern::configToJson(*config, arguments->showSecrets).c_str());
@@ -119,5 +112,11 @@ int main(int argc, char** argv) {
         lantern::printSummary(*config, stdout);
     }
     lantern::freeConfig(std::move(config));
-    return 0;
+    return arguments->strict && warnings.count() > 0 ? faultyStatus : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return lantern::cli::runTool(argc, argv, lantern::lanterncheckCommandLine, check);
 }

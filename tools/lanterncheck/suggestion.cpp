@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/text.h"
-#include "config/keywords.h"
+#include "config/load.h"
 
 namespace lantern {
 
@@ -35,16 +35,15 @@ std::size_t editDistance(std::string_view a, std::string_view b) {
 std::optional<std::string_view> closestKeyword(std::string_view word) {
     std::optional<std::string_view> best;
     std::size_t bestDistance = maxDistance + 1;
-    for (const Keyword& keyword : keywordTable()) {
-        const std::size_t lengthGap = keyword.name.size() > word.size()
-                                          ? keyword.name.size() - word.size()
-                                          : word.size() - keyword.name.size();
+    for (const std::string_view keyword : keywordNames()) {
+        const std::size_t lengthGap = keyword.size() > word.size() ? keyword.size() - word.size()
+                                                                   : word.size() - keyword.size();
         if (lengthGap > maxDistance) {
             continue;
         }
-        const std::size_t distance = editDistance(word, keyword.name);
+        const std::size_t distance = editDistance(word, keyword);
         if (distance > 0 && distance < bestDistance) {
-            best = keyword.name;
+            best = keyword;
             bestDistance = distance;
         }
     }

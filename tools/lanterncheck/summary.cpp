@@ -37,11 +37,21 @@ constexpr SummaryLine summaryLines[] = {
     {"nodelists", "nodelists"},
 };
 
+// Looked up by value: GCC's -fsanitize=undefined makes a field's address compared with nullptr
+// no constant expression.
+constexpr bool isTable(std::string_view name) {
+    for (const Field<Config>& field : RecordDescription<Config>::fields) {
+        if (field.name == name) {
+            return field.kind == FieldKind::table;
+        }
+    }
+    return false;
+}
+
 constexpr bool everyLineCountsTables() {
     for (const SummaryLine& line : summaryLines) {
         for (std::string_view name : line.tables) {
-            const Field<Config>* field = findField<Config>(name);
-            if (!name.empty() && (field == nullptr || field->kind != FieldKind::table)) {
+            if (!name.empty() && !isTable(name)) {
                 return false;
             }
         }

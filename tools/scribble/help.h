@@ -2,14 +2,14 @@
 
 #include <string_view>
 
+#include "tools/cli/command_line.h"
 #include "tools/cli/help_text.h"
-#include "tools/cli/standard_options.h"
 
 namespace lantern {
 
 inline constexpr std::string_view scribbleUsage = R"(Usage: scribble
 Exercises the log library once: appends a block with one entry to scribble.log in the current
-directory and shows the entry. Takes no arguments.
+directory and shows the entry. Operands are ignored.
 
 )";
 
@@ -20,5 +20,7 @@ See scribble(1).
 
 inline constexpr cli::ToolHelp scribbleHelp{
     "scribble", cli::joinedText<scribbleUsage, cli::standardOptionsHelp, scribbleExit>};
+
+inline constexpr cli::ToolCommandLine scribbleCommandLine{scribbleHelp, "usage: scribble"};
 
 }  // namespace lantern
