@@ -74,7 +74,7 @@ TEST_F(LanterneditTest, ExitStatuses) {
         {{"link", "fido.ger", "2:5020/10", "-x"},
          2,
          "lanternedit: wrong arguments for link\n" + usage},
-        {{"--frob", "unset", "sysop"}, 2, "lanternedit: unrecognized option '--frob'\n" + usage},
+        {{"--frob", "unset", "sysop"}, 2, "lanternedit: unknown option --frob\n" + usage},
         {{"remove-area", "none"}, 3, "lanternedit: there is no area none\n"},
         {{"add-area", "Fido.Ger", "passthrough"},
          3,

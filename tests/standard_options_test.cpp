@@ -78,6 +78,7 @@ const std::map<std::string, std::string> usageLines = {
     {"lantern2golded", "usage: lantern2golded [-a] OUTPUT [DEFAULTS]\n"},
     {"fe2lantern", "usage: fe2lantern [-o OUTPUT|-] FILE\n"},
     {"scribble", "usage: scribble\n"},
+    {"lanternedit", "usage: lanternedit [--config FILE] [--dry-run] OPERATION ARGS...\n"},
 };
 
 // A dash word that is no option of the tool is refused before anything is written or purged.
@@ -95,6 +96,7 @@ TEST(CommandLine, UnknownOptionsAreUsageErrors) {
         {"fe2lantern", {"fastecho.cfg", "-o"}, "option -o needs a value"},
         {"scribble", {"--verbose"}, "unknown option --verbose"},
         {"lanterncheck", {"-j"}, "unknown option -j"},
+        {"lanternedit", {"--frob", "unset", "sysop"}, "unknown option --frob"},
     };
     for (const Misuse& c : cases) {
         Sandbox sandbox;

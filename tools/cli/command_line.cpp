@@ -56,18 +56,19 @@ Scan scanWords(std::span<const char* const> words, const ToolCommandLine& tool) 
     Scan scan;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
-        if (word == "--") {
+        const bool optionsEnded = tool.optionsEndAtOperand && !scan.arguments.operands().empty();
+        if (word == "--" && !optionsEnded) {
             for (++i; i < words.size(); ++i) {
                 scan.arguments.addOperand(words[i]);
             }
             break;
         }
-        if (word.size() < 2 || word.front() != '-') {
-            scan.arguments.addOperand(std::string(word));
-        } else if (word == "--help") {
+        if (word == "--help") {
             scan.help = true;
         } else if (word == "--version") {
             scan.version = true;
+        } else if (optionsEnded || word.size() < 2 || word.front() != '-') {
+            scan.arguments.addOperand(std::string(word));
         } else if (const Option* option = findOption(tool, word)) {
             if (!option->takesValue) {
                 scan.arguments.add(option->name, "");

@@ -33,6 +33,10 @@ struct ToolCommandLine {
     ToolHelp help;
     std::string_view usage;
     std::span<const Option> options = {};
+    // The first operand ends the options: the words after it are operands even when they
+    // begin with '-' (a tool whose operands are a command of their own). --help and --version
+    // still win wherever they stand.
+    bool optionsEndAtOperand = false;
 };
 
 // The options and operands of one command line.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/cli/standard_options.h"
+#include "tools/cli/command_line.h"
 
 namespace lantern {
 
@@ -42,5 +42,17 @@ Exit status: 0 done, 1 no configuration or it does not load, 2 misuse, 3 the edi
 4 the lock was not had, the file changed meanwhile or a write failed.
 See lanternedit(1) and lantern(5).
 )"};
+
+inline constexpr cli::Option lanterneditOptions[] = {
+    {.name = "--config", .takesValue = true},
+    {.name = "--dry-run"},
+};
+
+// The operation ends the options: its own words may begin with '-' (link flags, --from).
+inline constexpr cli::ToolCommandLine lanterneditCommandLine{
+    .help = lanterneditHelp,
+    .usage = "usage: lanternedit [--config FILE] [--dry-run] OPERATION ARGS...",
+    .options = lanterneditOptions,
+    .optionsEndAtOperand = true};
 
 }  // namespace lantern
