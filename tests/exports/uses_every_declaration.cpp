@@ -5,11 +5,13 @@
 #include <lantern/common/address.h>
 #include <lantern/common/text.h>
 #include <lantern/config/config.h>
+#include <lantern/config/edit.h>
 #include <lantern/config/fields.h>
 #include <lantern/config/load.h>
 #include <lantern/config/lookups.h>
 #include <lantern/config/text_store.h>
 #include <lantern/lantern.h>
+#include <lantern/lantern_edit.h>
 #include <lantern/log/log.h>
 
 #include <cstdio>
@@ -65,6 +67,8 @@ void cppDeclarations() {
     refer(static_cast<std::unique_ptr<Config> (*)(const LoadOptions&,
                                                   const std::optional<std::string>&)>(&loadConfig));
     refer(static_cast<std::unique_ptr<Config> (*)()>(&loadConfig));
+    refer(&editConfiguration);
+    check(!keywordNames().empty(), "keywordNames");
     const LoadResult missing = loadConfiguration(options, std::string("/nonexistent/config"));
     check(missing.status == LoadStatus::notOpened && missing.messages.size() == 1,
           "loadConfiguration");
@@ -177,11 +181,41 @@ void cDeclarations() {
     lantern_free(config);
 }
 
+// The edits, each on a file that does not exist, as a dry run.
+void cEdits() {
+    const char* path = "/nonexistent/lantern/config";
+    const char* const words[] = {"2:5020/1"};
+    lantern_edit* edit = nullptr;
+    const auto done = [&](lantern_status status, const char* what) {
+        check(status != LANTERN_OK, what);
+        if (edit != nullptr) {
+            check(lantern_edit_messages(edit) != nullptr && lantern_edit_diff(edit) != nullptr,
+                  "lantern_edit_messages, lantern_edit_diff");
+            if (lantern_edit_report_count(edit) > 0) {
+                check(lantern_edit_report(edit, 0) != nullptr, "lantern_edit_report");
+            }
+        }
+        lantern_edit_free(edit);
+        edit = nullptr;
+    };
+    done(lantern_edit_add_area(path, "a", "passthrough", words, 1, nullptr, 1, &edit),
+         "lantern_edit_add_area");
+    done(lantern_edit_remove_area(path, "a", 1, &edit), "lantern_edit_remove_area");
+    done(lantern_edit_link(path, "a", words, 1, 1, &edit), "lantern_edit_link");
+    done(lantern_edit_unlink(path, "a", words, 1, 1, &edit), "lantern_edit_unlink");
+    done(lantern_edit_add_link(path, "Hub", "2:5020/1", "pw", nullptr, 1, &edit),
+         "lantern_edit_add_link");
+    done(lantern_edit_remove_link(path, "2:5020/1", 1, &edit), "lantern_edit_remove_link");
+    done(lantern_edit_set(path, "sysop", "Joe", 1, &edit), "lantern_edit_set");
+    done(lantern_edit_unset(path, "sysop", 1, &edit), "lantern_edit_unset");
+}
+
 }  // namespace
 
 int main() {
     cppDeclarations();
     cDeclarations();
+    cEdits();
     if (failures != 0) {
         return 1;
     }
