@@ -8,7 +8,6 @@
 #include <mutex>
 #include <new>
 #include <optional>
-#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -17,13 +16,9 @@
 #include <vector>
 
 #include "common/format.h"
-#include "common/text.h"
 #include "config/fields.h"
-#include "config/links.h"
 #include "config/load.h"
 #include "config/lookups.h"
-#include "platform/file_system.h"
-#include "platform/memory_stream.h"
 
 namespace {
 
