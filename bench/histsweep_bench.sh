@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Times histsweep against cp of the same data file followed by sync of the copy (histsweep hands
 # its new files to the disk before it commits them), on the same disk, and shows the peak memory
-# of both, for a data file of 200 MB and one of 20 MB (entries of about 100 KB, half of them
-# old enough to be dropped).
+# of both, for data files of 2 GB, 200 MB and 20 MB, half of whose entries are old enough to be
+# dropped: entries of about 100 KB, and entries of about 500 bytes (as a duplicate check writes
+# them, one per few messages tossed).
 #
 #   bench/histsweep_bench.sh [HISTSWEEP] [WORK_DIR]
 #
 # HISTSWEEP defaults to build/tools/histsweep/histsweep; WORK_DIR (default: a new directory
-# under the current one) must lie on the disk to measure and is removed at the end.
+# under the current one) must lie on the disk to measure and is removed at the end. RUNS
+# (default 5) sets the number of runs; SIZES (default "2000:102400 200:102400 20:102400
+# 2000:500 200:500") the data files, as megabytes:bytes per entry.
 set -euo pipefail
 
 histsweep=$(realpath "${1:-build/tools/histsweep/histsweep}")
@@ -25,23 +28,29 @@ dupehistorydir $work/dupes
 echoarea bench.area c:\\msg\\bench -dupeCheck move
 CONFIG
 
-# Writes ENTRIES entries of about 100 KB to pristine.dup and pristine.index; every second one
-# is 30 days old, the others a day old.
+# Writes ENTRIES entries of ENTRY_BYTES bytes to pristine.dup and pristine.index; every second
+# one is 30 days old, the others a day old.
 make_base() {
-    python3 - "$1" "$work" <<'PYTHON'
+    python3 - "$1" "$2" "$work" <<'PYTHON'
 import os, struct, sys, time
-entries, work = int(sys.argv[1]), sys.argv[2]
+entries, entry_bytes, work = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
 now = int(time.time())
-body = os.urandom(100 * 1024 - 12)
+bodies = [os.urandom(entry_bytes - 12) for _ in range(16)]
 with open(f"{work}/pristine.dup", "wb") as data, open(f"{work}/pristine.index", "wb") as index:
     data.write(struct.pack("<HBBII", 12, 0, 2, 12, entries))
     position = 12
+    offsets = []
+    chunk = []
     for i in range(entries):
         stamp = now - (30 if i % 2 else 1) * 86400
-        index.write(struct.pack("<I", position))
-        entry = struct.pack("<IB3xI", 1, 4, stamp) + body
-        data.write(entry)
-        position += len(entry)
+        offsets.append(position)
+        chunk.append(struct.pack("<IB3xI", 1, 4, stamp) + bodies[i % 16])
+        position += entry_bytes
+        if len(chunk) == 4096:
+            data.write(b"".join(chunk))
+            chunk = []
+    data.write(b"".join(chunk))
+    index.write(struct.pack(f"<{len(offsets)}I", *offsets))
 PYTHON
 }
 
@@ -67,10 +76,11 @@ median() {
 }
 
 bench_size() {
-    local entries=$1 size
-    make_base "$entries"
+    local megabytes=$1 entry_bytes=$2 size
+    local entries=$((megabytes * 1000000 / entry_bytes))
+    make_base "$entries" "$entry_bytes"
     size=$(stat -c %s "$work/pristine.dup")
-    local sweeps=() copies=() deletes=() sweep_kb copy_kb ms kb
+    local sweeps=() copies=() deletes=() sweep_kb copy_kb ms
     for _ in $(seq "$runs"); do
         restore_base
         read -r ms sweep_kb < <(LANTERN="$work/config" measure "$histsweep")
@@ -79,10 +89,11 @@ bench_size() {
             echo "histsweep did not purge" >&2
             exit 1
         fi
+        # shellcheck disable=SC2016 # the inner shell expands its own arguments
         read -r ms copy_kb < <(measure sh -c 'cp "$1" "$2" && sync "$2"' sh "$work/pristine.dup" "$work/copy.dup")
         copies+=("$ms")
         sync
-        read -r ms kb < <(measure rm "$work/copy.dup")
+        read -r ms _ < <(measure rm "$work/copy.dup")
         deletes+=("$ms")
     done
     local sweep copy delete
@@ -91,11 +102,12 @@ bench_size() {
     delete=$(printf '%s\n' "${deletes[@]}" | median)
     awk -v mb="$((size / 1000000))" -v n="$entries" -v s="$sweep" -v c="$copy" -v d="$delete" \
         -v skb="$sweep_kb" -v ckb="$copy_kb" 'BEGIN {
-            printf "%4d MB, %5d entries: histsweep %4d ms, cp+sync %4d ms: %.2f x cp+sync", mb, n, s, c, s / (c ? c : 1)
+            printf "%4d MB, %7d entries: histsweep %4d ms, cp+sync %4d ms: %.2f x cp+sync", mb, n, s, c, s / (c ? c : 1)
             printf " (deleting a file of this size: %d ms); peak memory: histsweep %d KB, cp+sync %d KB\n", d, skb, ckb
         }'
 }
 
 echo "histsweep: $histsweep; disk: $work; median of $runs runs"
-bench_size 2000
-bench_size 200
+for size in ${SIZES:-2000:102400 200:102400 20:102400 2000:500 200:500}; do
+    bench_size "${size%%:*}" "${size##*:}"
+done

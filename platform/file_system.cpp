@@ -20,6 +20,18 @@ namespace lantern::platform {
 
 namespace {
 
+// Copies and large writes move this much at a time.
+constexpr std::size_t copyBufferSize = 1024 * 1024;
+// A write at least this long goes to the file at once rather than through the stream's buffer.
+constexpr std::size_t directWriteSize = 64 * 1024;
+
+// The errors with which copy_file_range says that it cannot copy between these two files at
+// all; any other error may be one of the files themselves.
+bool kernelCannotCopy(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+           error == EBADF;
+}
+
 class HostFile final : public File {
   public:
     // A stream that is not owned (standard input) is never closed.
@@ -35,6 +47,53 @@ class HostFile final : public File {
             readFailed_ = readFailed_ || std::ferror(stream_) != 0;
         }
         return count;
+    }
+
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+        std::size_t count = 0;
+        while (count < size) {
+            const ssize_t read = ::pread(descriptor(), buffer + count, size - count,
+                                         static_cast<off_t>(offset + count));
+            if (read < 0 && errno == EINTR) {
+                continue;
+            }
+            if (read <= 0) {
+                readFailed_ = readFailed_ || read < 0;
+                break;
+            }
+            count += static_cast<std::size_t>(read);
+        }
+        return count;
+    }
+
+    // The system copies inside the kernel (or the file system itself) where it can; whatever
+    // it does not copy goes through the buffer, which also tells a failed read from a failed
+    // write.
+    CopyResult copyFrom(File& source, std::uint64_t offset, std::uint64_t count) override {
+        auto* const hostSource = dynamic_cast<HostFile*>(&source);
+        if (hostSource == nullptr || !kernelCopies_) {
+            return File::copyFrom(source, offset, count);
+        }
+        if (!flush()) {
+            return CopyResult::writeFailed;
+        }
+        while (count > 0) {
+            auto from = static_cast<off_t>(offset);
+            const ssize_t copied = ::copy_file_range(
+                hostSource->descriptor(), &from, descriptor(), nullptr,
+                static_cast<std::size_t>(std::min<std::uint64_t>(count, std::uint64_t{1} << 30)),
+                0);
+            if (copied > 0) {
+                offset += static_cast<std::uint64_t>(copied);
+                count -= static_cast<std::uint64_t>(copied);
+            } else if (copied == 0) {
+                return CopyResult::sourceEnded;
+            } else if (errno != EINTR) {
+                kernelCopies_ = !kernelCannotCopy(errno);
+                return File::copyFrom(source, offset, count);
+            }
+        }
+        return CopyResult::copied;
     }
 
     // A line that lies within the buffer is handed out where it lies; one that runs past the
@@ -60,6 +119,9 @@ class HostFile final : public File {
     }
 
     bool write(std::string_view data) override {
+        if (data.size() >= directWriteSize) {
+            return writeDirectly(data);
+        }
         const bool written = std::fwrite(data.data(), 1, data.size(), stream_) == data.size();
         writeFailed_ = writeFailed_ || !written;
         return written;
@@ -94,6 +156,27 @@ class HostFile final : public File {
     }
 
   private:
+    int descriptor() const { return ::fileno(stream_); }
+
+    // After what the stream holds, so that the bytes stay in order.
+    bool writeDirectly(std::string_view data) {
+        if (!flush()) {
+            return false;
+        }
+        while (!data.empty()) {
+            const ssize_t written = ::write(descriptor(), data.data(), data.size());
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                writeFailed_ = true;
+                return false;
+            }
+            data.remove_prefix(static_cast<std::size_t>(written));
+        }
+        return true;
+    }
+
     // Line reading goes through a buffer of its own, so that it is a scan for the line feed
     // rather than a call per byte. Reading stops at the first failure: what comes after a gap
     // is no part of the file's text.
@@ -147,6 +230,7 @@ class HostFile final : public File {
     std::size_t end_ = 0;
     bool readFailed_ = false;
     bool writeFailed_ = false;
+    bool kernelCopies_ = true;
 };
 
 const char* modeText(OpenMode mode) {
@@ -433,6 +517,24 @@ class HostFileSystem final : public FileSystem {
 };
 
 }  // namespace
+
+CopyResult File::copyFrom(File& source, std::uint64_t offset, std::uint64_t count) {
+    std::vector<char> buffer(
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, copyBufferSize)));
+    while (count > 0) {
+        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, buffer.size()));
+        const std::size_t read = source.readAt(offset, buffer.data(), chunk);
+        if (read > 0 && !write({buffer.data(), read})) {
+            return CopyResult::writeFailed;
+        }
+        if (read < chunk) {
+            return source.readFailed() ? CopyResult::readFailed : CopyResult::sourceEnded;
+        }
+        offset += read;
+        count -= read;
+    }
+    return CopyResult::copied;
+}
 
 FileSystem& hostFileSystem() {
     static HostFileSystem fileSystem;

@@ -32,6 +32,9 @@ enum class FileKind { missing, regular, directory, other };
 // its owner alone, for a file that holds secrets.
 enum class NewFileMode { usual, ownerOnly };
 
+// How a copy between two files ended.
+enum class CopyResult { copied, sourceEnded, readFailed, writeFailed };
+
 // One open file. Closing happens at destruction at the latest; call close() to learn whether
 // everything written reached the file.
 class File {
@@ -40,6 +43,13 @@ class File {
 
     // Reads up to size bytes; returns how many were read (0 at the end or on an error).
     virtual std::size_t read(char* buffer, std::size_t size) = 0;
+    // Reads up to size bytes from offset on, leaving the position of read() where it is;
+    // returns how many were read (fewer only at the end or on an error).
+    virtual std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) = 0;
+    // Writes count bytes of source, from its offset on, at this file's position. This one
+    // copies them through a buffer, with readAt() and write(); the host's file lets the system
+    // copy them where the file system can.
+    virtual CopyResult copyFrom(File& source, std::uint64_t offset, std::uint64_t count);
     // The bytes up to and including the next line feed (or up to the end), but no more than
     // limit of them; the rest of a longer line comes with the next call. Nothing when nothing at
     // all could be read. The text stays valid until the next call on the file.

@@ -51,6 +51,70 @@ TEST_F(HostFileSystemTest, RenameNeverReplaces) {
     EXPECT_EQ(get("c"), "first");
 }
 
+// Pieces copied by the system, written small and large through the stream, and a header
+// written again at the start: the file holds them in the order given.
+TEST_F(HostFileSystemTest, CopiesReadsAtAndWritesKeepTheirOrder) {
+    std::string source;
+    for (int i = 0; source.size() < 3 * 1024 * 1024; ++i) {
+        source += std::to_string(i) + ' ';
+    }
+    put("source", source);
+    const auto from = fs_.open(dir_ + "source", OpenMode::read);
+    MemoryFileSystem memory;
+    memory.files["m"] = "memory bytes";
+    const auto memorySource = memory.open("m", OpenMode::read);
+    const auto to = fs_.open(dir_ + "copy", OpenMode::createNew);
+    ASSERT_TRUE(from && to && memorySource);
+    const std::string large(100 * 1024, 'L');
+    EXPECT_TRUE(to->write("head"));
+    EXPECT_EQ(to->copyFrom(*from, 5, 2 * 1024 * 1024), CopyResult::copied);
+    EXPECT_TRUE(to->write("small"));
+    EXPECT_TRUE(to->write(large));
+    EXPECT_EQ(to->copyFrom(*memorySource, 7, 5), CopyResult::copied);
+    EXPECT_EQ(to->copyFrom(*from, source.size() - 3, 10), CopyResult::sourceEnded);
+    EXPECT_TRUE(to->seek(0));
+    EXPECT_TRUE(to->write("HEAD"));
+    EXPECT_TRUE(to->close());
+    EXPECT_EQ(get("copy"), "HEAD" + source.substr(5, 2 * 1024 * 1024) + "small" + large + "bytes" +
+                               source.substr(source.size() - 3));
+
+    std::string piece(10, '\0');
+    EXPECT_EQ(from->readAt(3, piece.data(), piece.size()), 10u);
+    EXPECT_EQ(piece, source.substr(3, 10));
+    EXPECT_EQ(from->readAt(source.size() - 4, piece.data(), piece.size()), 4u);
+    EXPECT_FALSE(from->readFailed());
+    char first[5] = {};
+    EXPECT_EQ(from->read(first, 4), 4u);  // readAt leaves the reading position at the start
+    EXPECT_EQ(std::string(first), source.substr(0, 4));
+}
+
+// The copy through a buffer: each block is read, then written, and the first failing call
+// ends the copy with what failed.
+TEST(MemoryFileSystemTest, CopiesThroughABufferAndSaysWhichSideFailed) {
+    MemoryFileSystem disk;
+    const std::string source = std::string(3 * 1024 * 1024, 'x') + "end";
+    for (std::uint64_t failing = 1;; ++failing) {
+        disk.files = {{"from", source}};
+        disk.failCall(0);
+        const auto from = disk.open("from", OpenMode::read);
+        const auto to = disk.open("to", OpenMode::write);
+        disk.failCall(disk.calls() + failing);
+        const CopyResult result = to->copyFrom(*from, 1, source.size() - 1);
+        if (result == CopyResult::copied) {
+            EXPECT_EQ(disk.files["to"], source.substr(1));
+            EXPECT_GT(failing, 4u);
+            break;
+        }
+        EXPECT_EQ(result, failing % 2 == 1 ? CopyResult::readFailed : CopyResult::writeFailed)
+            << failing;
+    }
+    disk.failCall(0);
+    const auto from = disk.open("from", OpenMode::read);
+    const auto to = disk.open("to", OpenMode::write);
+    EXPECT_EQ(to->copyFrom(*from, source.size() - 3, 10), CopyResult::sourceEnded);
+    EXPECT_EQ(disk.files["to"], "end");
+}
+
 TEST_F(HostFileSystemTest, ReplaceCommitsOverAnExistingName) {
     put("new", "second");
     put("old", "first");

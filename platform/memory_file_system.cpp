@@ -25,6 +25,19 @@ class MemoryFile final : public File {
         return count;
     }
 
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+        if (fileSystem_.nextCallFails()) {
+            readFailed_ = true;
+            return 0;
+        }
+        const std::string& contents = this->contents();
+        const std::size_t start =
+            static_cast<std::size_t>(std::min<std::uint64_t>(offset, contents.size()));
+        const std::size_t count = std::min(size, contents.size() - start);
+        std::copy_n(contents.data() + start, count, buffer);
+        return count;
+    }
+
     std::optional<std::string_view> readLine(std::size_t limit) override {
         if (fileSystem_.nextCallFails()) {
             readFailed_ = true;

@@ -10,7 +10,7 @@
 namespace lantern::platform {
 
 // An in-memory file system for tests. Paths are used exactly as given. It can be told to fail
-// the Nth call (open, read, readLine, write, sync, seek, close, remove, rename, replace,
+// the Nth call (open, read, readAt, readLine, write, sync, seek, close, remove, rename, replace,
 // syncDirectory), counted from 1, so that a test can run an operation once for every N and check
 // what is left after each failure.
 class MemoryFileSystem final : public FileSystem {

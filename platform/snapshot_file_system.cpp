@@ -18,6 +18,14 @@ class TextFile final : public File {
         return count;
     }
 
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+        const auto start =
+            static_cast<std::size_t>(std::min<std::uint64_t>(offset, whole_.bytes.size()));
+        const std::size_t count = std::min(size, whole_.bytes.size() - start);
+        std::copy_n(whole_.bytes.data() + start, count, buffer);
+        return count;
+    }
+
     std::optional<std::string_view> readLine(std::size_t limit) override {
         if (position_ >= whole_.bytes.size()) {
             return std::nullopt;

@@ -304,21 +304,38 @@ class HistSweepUnderStrace : public ::testing::Test {
     const BaseFiles files_ = fidoGer;
 };
 
+// The long body is copied by the system, file to file; the rest is written. A copy that fails
+// is made again through a buffer, so only a failing write can end the purge.
 TEST_F(HistSweepUnderStrace, AFullDiskAtAnyWriteLosesNothing) {
     const int writes = countCalls("write");
-    ASSERT_GT(writes, 5);
+    const int copies = countCalls("copy_file_range");
+    ASSERT_GT(writes + copies, 5);
+    ASSERT_GT(copies, 0);
     ASSERT_EQ(readBase(*sandbox_, files_), withEntries(historyBase(now_), {0, 1, 4}));
-    for (int failing = 1; failing <= writes; ++failing) {
-        const std::string what =
-            "write " + std::to_string(failing) + " of " + std::to_string(writes) + " fails";
-        const int status =
-            runTraced("-o /dev/null -e inject=write:error=ENOSPC:when=" + std::to_string(failing));
-        const std::string err = sandbox_->read("err");
-        expectStatusFitsMessages(status, err, what);
-        if (!err.empty() && !err.starts_with(writeError)) {
-            EXPECT_NE(err.find(": No space left on device\n"), std::string::npos) << what;
+    for (const auto& [call, calls] : {std::pair{"write", writes}, {"copy_file_range", copies}}) {
+        for (int failing = 1; failing <= calls; ++failing) {
+            const std::string what = std::string(call) + " " + std::to_string(failing) + " of " +
+                                     std::to_string(calls) + " fails";
+            const int status = runTraced(std::string("-o /dev/null -e inject=") + call +
+                                         ":error=ENOSPC:when=" + std::to_string(failing));
+            const std::string err = sandbox_->read("err");
+            expectStatusFitsMessages(status, err, what);
+            if (!err.empty() && !err.starts_with(writeError)) {
+                EXPECT_NE(err.find(": No space left on device\n"), std::string::npos) << what;
+            }
+            expectNothingLost(what);
         }
-        expectNothingLost(what);
+    }
+}
+
+// A file system that cannot copy file to file (or a kernel without the call) purges the same.
+TEST_F(HistSweepUnderStrace, WithoutCopiesByTheSystemThePurgeIsTheSame) {
+    for (const char* error : {"EXDEV", "EOPNOTSUPP", "ENOSYS", "EIO"}) {
+        const int status =
+            runTraced(std::string("-o /dev/null -e inject=copy_file_range:error=") + error);
+        EXPECT_EQ(status, 0) << error;
+        EXPECT_EQ(sandbox_->read("err"), "") << error;
+        EXPECT_EQ(readBase(*sandbox_, files_), withEntries(historyBase(now_), {0, 1, 4})) << error;
     }
 }
 

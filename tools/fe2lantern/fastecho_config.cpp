@@ -1,6 +1,10 @@
 #include "tools/fe2lantern/fastecho_config.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
+#include <span>
+#include <utility>
 
 namespace lantern {
 
@@ -19,29 +23,37 @@ constexpr std::uint16_t packerBlock = 4106;
 
 // Reads never ask the file for more than this at once, so that memory follows what the file
 // holds rather than what its header claims.
-constexpr std::size_t readChunkSize = 64 * 1024;
+constexpr std::size_t readChunkSize = 1024 * 1024;
+// Records are read this many bytes at a time (or one record at a time, when it is longer).
+constexpr std::size_t recordChunkSize = 256 * 1024;
+// Area numbers are 16 bits wide: bits beyond the last one stand for no area.
+constexpr std::size_t areaNumberCount = 65536;
+// Links are sorted by area number in batches of this many (4 bytes each).
+constexpr std::size_t pendingLinksLimit = 4 * 1024 * 1024;
 
-std::uint16_t uint16At(const Bytes& bytes, std::size_t offset) {
+using Record = std::span<const std::uint8_t>;
+
+std::uint16_t uint16At(Record bytes, std::size_t offset) {
     return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
 }
 
-std::int16_t int16At(const Bytes& bytes, std::size_t offset) {
+std::int16_t int16At(Record bytes, std::size_t offset) {
     return static_cast<std::int16_t>(uint16At(bytes, offset));
 }
 
-std::uint32_t uint32At(const Bytes& bytes, std::size_t offset) {
+std::uint32_t uint32At(Record bytes, std::size_t offset) {
     return static_cast<std::uint32_t>(uint16At(bytes, offset)) |
            static_cast<std::uint32_t>(uint16At(bytes, offset + 2)) << 16;
 }
 
 // The bytes before the first NUL, within the field's width and the record's end.
-std::string textAt(const Bytes& bytes, std::size_t offset, std::size_t width) {
+std::string textAt(Record bytes, std::size_t offset, std::size_t width) {
     const auto begin = bytes.begin() + static_cast<std::ptrdiff_t>(offset);
     const auto limit = begin + static_cast<std::ptrdiff_t>(std::min(width, bytes.size() - offset));
     return std::string(begin, std::find(begin, limit, std::uint8_t{0}));
 }
 
-FastEchoAddress addressAt(const Bytes& bytes, std::size_t offset) {
+FastEchoAddress addressAt(Record bytes, std::size_t offset) {
     return FastEchoAddress{uint16At(bytes, offset), uint16At(bytes, offset + 2),
                            uint16At(bytes, offset + 4), uint16At(bytes, offset + 6)};
 }
@@ -53,21 +65,26 @@ class FileReader {
     explicit FileReader(platform::File& file) : file_(file) {}
 
     // Reads exactly size bytes into bytes; false when the file ends (or fails) before.
+    // What bytes held before is overwritten, not cleared first: a buffer used again and again
+    // costs no clearing.
     bool read(std::uint64_t size, Bytes& bytes) {
-        bytes.clear();
-        while (bytes.size() < size) {
-            const std::size_t start = bytes.size();
+        std::size_t done = 0;
+        while (done < size) {
             const std::size_t chunk =
-                static_cast<std::size_t>(std::min<std::uint64_t>(size - start, readChunkSize));
-            bytes.resize(start + chunk);
+                static_cast<std::size_t>(std::min<std::uint64_t>(size - done, readChunkSize));
+            if (bytes.size() < done + chunk) {
+                bytes.resize(done + chunk);
+            }
             const std::size_t count =
-                file_.read(reinterpret_cast<char*>(bytes.data() + start), chunk);
+                file_.read(reinterpret_cast<char*>(bytes.data() + done), chunk);
             position_ += count;
+            done += count;
             if (count != chunk) {
-                bytes.resize(start + count);
+                bytes.resize(done);
                 return false;
             }
         }
+        bytes.resize(done);
         return true;
     }
 
@@ -152,7 +169,7 @@ std::vector<FastEchoPacker> decodePackers(const Bytes& data) {
     return packers;
 }
 
-FastEchoNode decodeNode(Bytes record) {
+FastEchoNode decodeNode(Record record) {
     FastEchoNode node;
     node.address = addressAt(record, 0);
     node.akaIndex = record[16];
@@ -165,11 +182,10 @@ FastEchoNode decodeNode(Bytes record) {
     node.level = uint16At(record, 45);
     std::copy_n(record.begin() + 47, node.accessGroups.size(), node.accessGroups.begin());
     node.name = textAt(record, 59, 36);
-    node.record = std::move(record);
     return node;
 }
 
-FastEchoArea decodeArea(const Bytes& record) {
+FastEchoArea decodeArea(Record record) {
     FastEchoArea area;
     area.name = textAt(record, 0, 54);
     area.areaNumber = uint16At(record, 54);
@@ -257,10 +273,11 @@ FastEchoReadStatus readBlockArea(FileReader& in, FastEchoConfig& config) {
     return in.reaches(blockAreaEnd) ? FastEchoReadStatus::read : FastEchoReadStatus::truncated;
 }
 
-template <typename Record, typename Decode>
+// Reads count records of size bytes from offset on, several at a time, and hands each to take
+// with its position.
+template <typename Take>
 FastEchoReadStatus readRecords(FileReader& in, std::uint64_t offset, std::size_t count,
-                               std::size_t size, std::size_t minimumSize, Decode decode,
-                               std::vector<Record>& records) {
+                               std::size_t size, std::size_t minimumSize, Take take) {
     if (count == 0) {
         return FastEchoReadStatus::read;
     }
@@ -270,12 +287,16 @@ FastEchoReadStatus readRecords(FileReader& in, std::uint64_t offset, std::size_t
     if (!in.moveTo(offset)) {
         return FastEchoReadStatus::truncated;
     }
-    Bytes record;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!in.read(size, record)) {
+    const std::size_t perChunk = std::max<std::size_t>(1, recordChunkSize / size);
+    Bytes chunk;
+    for (std::size_t first = 0; first < count; first += perChunk) {
+        const std::size_t records = std::min(perChunk, count - first);
+        if (!in.read(records * size, chunk)) {
             return FastEchoReadStatus::truncated;
         }
-        records.push_back(decode(std::move(record)));
+        for (std::size_t i = 0; i < records; ++i) {
+            take(first + i, Record(chunk).subspan(i * size, size));
+        }
     }
     return FastEchoReadStatus::read;
 }
@@ -285,14 +306,21 @@ FastEchoReadStatus readNodesAndAreas(FileReader& in, FastEchoConfig& config) {
     const std::uint64_t nodesStart = fastEchoHeaderSize + std::uint64_t{header.blockAreaSize};
     const std::uint64_t areasStart =
         nodesStart + std::uint64_t{header.nodeCount} * header.nodeRecordSize;
-    const FastEchoReadStatus status =
-        readRecords(in, nodesStart, header.nodeCount, header.nodeRecordSize,
-                    fastEchoNodeMinimumSize, decodeNode, config.nodes);
+    AreaLinksBuilder links(areaNumbersInNodeRecord(header.nodeRecordSize), header.nodeCount);
+    const FastEchoReadStatus status = readRecords(
+        in, nodesStart, header.nodeCount, header.nodeRecordSize, fastEchoNodeMinimumSize,
+        [&](std::size_t index, Record record) {
+            config.nodes.push_back(decodeNode(record));
+            const Record bits = record.subspan(areaBitsOffset);
+            links.linkRecord(static_cast<std::uint16_t>(index), bits.data(), bits.size());
+        });
     if (status != FastEchoReadStatus::read) {
         return status;
     }
-    return readRecords(in, areasStart, header.areaCount, header.areaRecordSize,
-                       fastEchoAreaMinimumSize, decodeArea, config.areas);
+    config.areaLinks = std::move(links).build();
+    return readRecords(
+        in, areasStart, header.areaCount, header.areaRecordSize, fastEchoAreaMinimumSize,
+        [&](std::size_t, Record record) { config.areas.push_back(decodeArea(record)); });
 }
 
 }  // namespace
@@ -326,16 +354,134 @@ void freeFastEchoConfig(std::unique_ptr<FastEchoConfig> config) {
     config.reset();
 }
 
-bool nodeRecordHoldsArea(std::size_t recordSize, std::uint16_t areaNumber) {
-    return areaBitsOffset + areaNumber / 8 < recordSize;
+std::size_t areaNumbersInNodeRecord(std::size_t recordSize) {
+    return recordSize <= areaBitsOffset
+               ? 0
+               : std::min(areaNumberCount, (recordSize - areaBitsOffset) * 8);
 }
 
-bool linkHasArea(const FastEchoNode& node, std::uint16_t areaNumber) {
-    if (!nodeRecordHoldsArea(node.record.size(), areaNumber)) {
+bool AreaLinks::linked(std::uint16_t areaNumber, std::uint16_t node) const {
+    if (areaNumber >= rows_.size()) {
         return false;
     }
-    const std::uint8_t bits = node.record[areaBitsOffset + areaNumber / 8];
-    return (bits >> (7 - areaNumber % 8) & 1) != 0;
+    const Row& row = rows_[areaNumber];
+    if (row.bits.empty()) {
+        return std::binary_search(row.nodes.begin(), row.nodes.end(), node);
+    }
+    return node / 64u < row.bits.size() && (row.bits[node / 64u] >> node % 64u & 1) != 0;
+}
+
+void AreaLinks::addLinks(std::uint16_t areaNumber, const std::uint16_t* nodes, std::size_t count) {
+    if (rows_.empty()) {
+        rows_.resize(areaNumbers_);
+    }
+    Row& row = rows_[areaNumber];
+    if (row.bits.empty() &&
+        (row.nodes.size() + count) * sizeof(std::uint16_t) > wordsPerRow_ * sizeof(std::uint64_t)) {
+        row.bits.assign(wordsPerRow_, 0);
+        const std::vector<std::uint16_t> listed = std::exchange(row.nodes, {});
+        addLinks(areaNumber, listed.data(), listed.size());
+    }
+    if (!row.bits.empty()) {
+        for (std::size_t i = 0; i < count; ++i) {
+            row.bits.at(nodes[i] / 64u) |= std::uint64_t{1} << nodes[i] % 64u;
+        }
+        return;
+    }
+    const std::size_t start = row.nodes.size();
+    row.nodes.insert(row.nodes.end(), nodes, nodes + count);
+    // Records come in node order; only links made by hand may need sorting.
+    if (!std::is_sorted(row.nodes.begin() + static_cast<std::ptrdiff_t>(start), row.nodes.end()) ||
+        (start > 0 && row.nodes[start - 1] >= row.nodes[start])) {
+        std::sort(row.nodes.begin(), row.nodes.end());
+        row.nodes.erase(std::unique(row.nodes.begin(), row.nodes.end()), row.nodes.end());
+    }
+}
+
+AreaLinksBuilder::AreaLinksBuilder(std::size_t areaNumbers, std::size_t nodeCount) {
+    links_.areaNumbers_ = std::min(areaNumbers, areaNumberCount);
+    links_.wordsPerRow_ = (nodeCount + 63) / 64;
+}
+
+void AreaLinksBuilder::link(std::uint16_t areaNumber, std::uint16_t node) {
+    if (!links_.holds(areaNumber)) {
+        return;
+    }
+    pending_.push_back(std::uint32_t{areaNumber} << 16 | node);
+    if (pending_.size() == pendingLinksLimit) {
+        sortPending();
+    }
+}
+
+namespace {
+
+// Eight bytes of area bits as one number, the first byte lowest, whatever the host.
+std::uint64_t bitsWord(const std::uint8_t* bytes) {
+    std::uint64_t word = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&word, bytes, sizeof word);
+    } else {
+        for (std::size_t i = 8; i-- > 0;) {
+            word = word << 8 | bytes[i];
+        }
+    }
+    return word;
+}
+
+}  // namespace
+
+// Eight bytes at a time, and then only their set bits: most of a hub's area bits are clear.
+void AreaLinksBuilder::linkRecord(std::uint16_t node, const std::uint8_t* bits, std::size_t size) {
+    const std::size_t bytes = std::min(size, (links_.areaNumbers_ + 7) / 8);
+    const std::size_t whole = bytes / 8 * 8;
+    for (std::size_t start = 0; start < whole; start += 8) {
+        if (const std::uint64_t word = bitsWord(bits + start); word != 0) {
+            linkWord(node, start, word);
+        }
+    }
+    if (whole < bytes) {
+        std::array<std::uint8_t, 8> tail{};
+        std::copy(bits + whole, bits + bytes, tail.begin());
+        linkWord(node, whole, bitsWord(tail.data()));
+    }
+}
+
+void AreaLinksBuilder::linkWord(std::uint16_t node, std::size_t start, std::uint64_t word) {
+    for (; word != 0; word &= word - 1) {
+        const auto bit = static_cast<std::size_t>(std::countr_zero(word));
+        // Within a byte, the most significant bit stands for the lowest area number.
+        link(static_cast<std::uint16_t>((start + bit / 8) * 8 + 7 - bit % 8), node);
+    }
+}
+
+// A counting sort, which keeps the order of the links within an area number.
+void AreaLinksBuilder::sortPending() {
+    std::vector<std::size_t> starts(links_.areaNumbers_ + 1, 0);
+    for (const std::uint32_t link : pending_) {
+        ++starts[(link >> 16) + 1];
+    }
+    for (std::size_t area = 1; area < starts.size(); ++area) {
+        starts[area] += starts[area - 1];
+    }
+    std::vector<std::uint16_t> nodes(pending_.size());
+    std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
+    for (const std::uint32_t link : pending_) {
+        nodes[next[link >> 16]++] = static_cast<std::uint16_t>(link & 0xFFFF);
+    }
+    for (std::size_t area = 0; area < links_.areaNumbers_; ++area) {
+        if (starts[area + 1] > starts[area]) {
+            links_.addLinks(static_cast<std::uint16_t>(area), nodes.data() + starts[area],
+                            starts[area + 1] - starts[area]);
+        }
+    }
+    pending_.clear();
+}
+
+AreaLinks AreaLinksBuilder::build() && {
+    if (!pending_.empty()) {
+        sortPending();
+    }
+    return std::move(links_);
 }
 
 }  // namespace lantern

@@ -4,6 +4,7 @@
 // the file is little-endian; records and blocks are decoded field by field, whatever the host.
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -95,7 +96,77 @@ struct FastEchoNode {
     std::uint16_t level = 0;
     std::array<std::uint8_t, 4> accessGroups{};  // in file order
     std::string name;
-    Bytes record;  // the whole record: its area bits run from offset 95 to its end
+};
+
+// Which nodes each area number is linked to, as the area bits of the node records say (bit 7 of
+// the first byte for area number 0), kept area by area so that the links of one area lie
+// together. An area's few links are a list of node indexes; once the list would be larger than
+// a bit per node, it becomes a row of bits, so memory stays below the records' own bits.
+class AreaLinks {
+  public:
+    AreaLinks() = default;
+
+    // Whether the records hold a bit for the area number at all.
+    bool holds(std::uint16_t areaNumber) const { return areaNumber < areaNumbers_; }
+    bool linked(std::uint16_t areaNumber, std::uint16_t node) const;
+
+    // Calls visit with the index of every node linked to the area number, in node order.
+    template <typename Visit>
+    void forEachNode(std::uint16_t areaNumber, Visit visit) const {
+        if (areaNumber >= rows_.size()) {
+            return;
+        }
+        const Row& row = rows_[areaNumber];
+        if (row.bits.empty()) {
+            for (const std::uint16_t node : row.nodes) {
+                visit(node);
+            }
+            return;
+        }
+        for (std::size_t word = 0; word < row.bits.size(); ++word) {
+            for (std::uint64_t bits = row.bits[word]; bits != 0; bits &= bits - 1) {
+                visit(static_cast<std::uint16_t>(word * 64 +
+                                                 static_cast<std::size_t>(std::countr_zero(bits))));
+            }
+        }
+    }
+
+  private:
+    friend class AreaLinksBuilder;
+
+    struct Row {
+        std::vector<std::uint16_t> nodes;  // in node order, while the row has no bits
+        std::vector<std::uint64_t> bits;   // bit n % 64 of word n / 64 for node n
+    };
+
+    // Adds links of one area number, in node order after those it has.
+    void addLinks(std::uint16_t areaNumber, const std::uint16_t* nodes, std::size_t count);
+
+    std::size_t areaNumbers_ = 0;
+    std::size_t wordsPerRow_ = 0;
+    std::vector<Row> rows_;  // one per area number once a node is linked
+};
+
+// Gathers the links node by node, as the records come, and sorts them by area number a batch at
+// a time: a link then costs no visit to its area's row of its own.
+class AreaLinksBuilder {
+  public:
+    // For nodeCount nodes whose records hold the bits of the first areaNumbers area numbers.
+    AreaLinksBuilder(std::size_t areaNumbers, std::size_t nodeCount);
+
+    void link(std::uint16_t areaNumber, std::uint16_t node);
+    // Links the node to every area number whose bit is set in the record's area bits.
+    void linkRecord(std::uint16_t node, const std::uint8_t* bits, std::size_t size);
+
+    AreaLinks build() &&;
+
+  private:
+    // The eight bytes of area bits from byte start on, as bitsWord gives them.
+    void linkWord(std::uint16_t node, std::size_t start, std::uint64_t word);
+    void sortPending();
+
+    AreaLinks links_;
+    std::vector<std::uint32_t> pending_;  // area number << 16 | node, in the order linked
 };
 
 struct FastEchoArea {
@@ -117,6 +188,7 @@ struct FastEchoArea {
 struct FastEchoConfig {
     FastEchoHeader header;
     std::vector<FastEchoNode> nodes;  // a node's position is its node index
+    AreaLinks areaLinks;
     std::vector<FastEchoArea> areas;
     std::vector<FastEchoGroupDefault> groupDefaults;
     std::optional<std::vector<FastEchoAka>> akas;
@@ -143,11 +215,7 @@ FastEchoReadResult readFastEchoConfig(platform::File& file);
 // Releases the record with everything it holds.
 void freeFastEchoConfig(std::unique_ptr<FastEchoConfig> config);
 
-// True when the node's bit for the area number is set; false also when the bit lies beyond the
-// node's record.
-bool linkHasArea(const FastEchoNode& node, std::uint16_t areaNumber);
-
-// Whether a node record of this size has a bit for the area number at all.
-bool nodeRecordHoldsArea(std::size_t recordSize, std::uint16_t areaNumber);
+// How many area numbers a node record of this size has bits for.
+std::size_t areaNumbersInNodeRecord(std::size_t recordSize);
 
 }  // namespace lantern

@@ -275,7 +275,8 @@ TEST(ReadFastEchoConfig, KeepsNodeRecordsWholeAndFindsTheAreasBehindThem) {
     ASSERT_TRUE(config);
     ASSERT_EQ(config->nodes.size(), 2u);
     const FastEchoNode& node = config->nodes[0];
-    EXPECT_EQ(node.record.size(), 300u);
+    EXPECT_TRUE(config->areaLinks.holds(areaNumbersInNodeRecord(300) - 1));
+    EXPECT_FALSE(config->areaLinks.holds(areaNumbersInNodeRecord(300)));
     EXPECT_EQ(node.address.net, 2);
     EXPECT_EQ(node.address.node, 3);
     EXPECT_EQ(node.akaIndex, 1);
@@ -286,7 +287,8 @@ TEST(ReadFastEchoConfig, KeepsNodeRecordsWholeAndFindsTheAreasBehindThem) {
     EXPECT_EQ(node.level, 0xABCD);
     EXPECT_EQ(node.accessGroups, (std::array<std::uint8_t, 4>{0x80, 0x01, 0x00, 0xFF}));
     EXPECT_EQ(node.name, "Uplink");
-    EXPECT_TRUE(linkHasArea(node, 1600));
+    EXPECT_TRUE(config->areaLinks.linked(1600, 0));
+    EXPECT_FALSE(config->areaLinks.linked(1600, 1));
     EXPECT_EQ(config->nodes[1].address.zone, 5);
     ASSERT_EQ(config->areas.size(), 1u);
     const FastEchoArea& read = config->areas[0];
@@ -406,20 +408,59 @@ TEST(ReadFastEchoConfig, FailsOnHugeAnnouncementsAfterReadingWhatIsThere) {
     EXPECT_EQ(readBytes(blockArea.build()).status, FastEchoReadStatus::truncated);
 }
 
-TEST(LinkHasArea, ReadsTheMostSignificantBitFirst) {
-    FastEchoNode node;
-    node.record.assign(97, 0);
-    node.record[95] = 0x80;
-    node.record[96] = 0x01;
-    EXPECT_TRUE(linkHasArea(node, 0));
+TEST(AreaLinks, ReadsTheMostSignificantBitFirst) {
+    const std::uint8_t bits[] = {0x80, 0x01};
+    AreaLinksBuilder builder(areaNumbersInNodeRecord(97), 1);
+    builder.linkRecord(0, bits, sizeof bits);
+    const AreaLinks links = std::move(builder).build();
+    EXPECT_TRUE(links.linked(0, 0));
     for (std::uint16_t area = 1; area < 15; ++area) {
-        EXPECT_FALSE(linkHasArea(node, area)) << area;
+        EXPECT_FALSE(links.linked(area, 0)) << area;
     }
-    EXPECT_TRUE(linkHasArea(node, 15));
-    EXPECT_FALSE(linkHasArea(node, 16));
-    EXPECT_FALSE(linkHasArea(node, 65535));
-    EXPECT_TRUE(nodeRecordHoldsArea(97, 15));
-    EXPECT_FALSE(nodeRecordHoldsArea(97, 16));
+    EXPECT_TRUE(links.linked(15, 0));
+    EXPECT_FALSE(links.linked(16, 0));
+    EXPECT_FALSE(links.linked(65535, 0));
+    EXPECT_TRUE(links.holds(15));
+    EXPECT_FALSE(links.holds(16));
+}
+
+TEST(AreaLinks, HoldsTheSixteenBitAreaNumbersOfAnyRecordSize) {
+    EXPECT_EQ(areaNumbersInNodeRecord(95), 0u);
+    EXPECT_EQ(areaNumbersInNodeRecord(96), 8u);
+    EXPECT_EQ(areaNumbersInNodeRecord(95 + 8192), 65536u);
+    EXPECT_EQ(areaNumbersInNodeRecord(65535), 65536u);
+    const std::vector<std::uint8_t> bits(65535 - 95, 0xFF);
+    AreaLinksBuilder builder(areaNumbersInNodeRecord(65535), 1);
+    builder.linkRecord(0, bits.data(), bits.size());
+    const AreaLinks links = std::move(builder).build();
+    EXPECT_TRUE(links.holds(65535));
+    EXPECT_TRUE(links.linked(65535, 0));
+}
+
+// A few links are listed, more become a row of bits: either way the nodes come in node order,
+// once each.
+TEST(AreaLinks, GivesTheLinkedNodesOfAnAreaInNodeOrder) {
+    for (const std::size_t nodes : {3u, 200u, 65535u}) {
+        AreaLinksBuilder builder(16, nodes);
+        std::vector<std::uint16_t> expected;
+        for (std::size_t node = 0; node < nodes; node += 2) {
+            builder.link(9, static_cast<std::uint16_t>(node));
+            expected.push_back(static_cast<std::uint16_t>(node));
+        }
+        builder.link(9, 1);   // out of order, as a hand-made table may link
+        builder.link(9, 0);   // twice
+        builder.link(16, 0);  // beyond the records' bits
+        expected.insert(expected.begin() + 1, 1);
+        const AreaLinks links = std::move(builder).build();
+        std::vector<std::uint16_t> visited;
+        links.forEachNode(9, [&](std::uint16_t node) { visited.push_back(node); });
+        EXPECT_EQ(visited, expected) << nodes;
+        EXPECT_TRUE(links.linked(9, 1)) << nodes;
+        EXPECT_FALSE(links.linked(9, 3)) << nodes;
+        EXPECT_FALSE(links.linked(8, 0)) << nodes;
+        EXPECT_FALSE(links.linked(16, 0)) << nodes;
+        EXPECT_FALSE(links.holds(16)) << nodes;
+    }
 }
 
 }  // namespace

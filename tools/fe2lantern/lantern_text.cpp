@@ -1,7 +1,9 @@
 #include "tools/fe2lantern/lantern_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdarg>
+#include <cstdio>
 #include <string_view>
 
 #include "common/format.h"
@@ -33,17 +35,36 @@ class TextOutput {
   public:
     explicit TextOutput(platform::File& file) : file_(file) {}
 
+    // A line short enough is formatted once, into a buffer of its own.
     [[gnu::format(printf, 2, 3)]] void put(const char* format, ...) {
+        std::array<char, 256> line;
         std::va_list arguments;
         va_start(arguments, format);
-        buffer_ += vformatted(format, arguments);
+        std::va_list again;
+        va_copy(again, arguments);
+        const int length = std::vsnprintf(line.data(), line.size(), format, arguments);
+        if (length >= 0 && static_cast<std::size_t>(length) < line.size()) {
+            putText(std::string_view(line.data(), static_cast<std::size_t>(length)));
+        } else {
+            putText(vformatted(format, again));
+        }
+        va_end(again);
         va_end(arguments);
+    }
+
+    void putText(std::string_view text) {
+        buffer_ += text;
         if (buffer_.size() >= flushSize) {
             flush();
         }
     }
 
-    void putText(std::string_view text) { buffer_ += text; }
+    // The number in decimal, as "%d" writes it.
+    void putNumber(int value) {
+        std::array<char, 12> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+        putText(std::string_view(digits.data(), static_cast<std::size_t>(end - digits.data())));
+    }
 
     bool failed() const { return failed_; }
 
@@ -71,7 +92,13 @@ class TextOutput {
 class Converter {
   public:
     Converter(const FastEchoConfig& config, TextOutput& out, std::FILE* warnings)
-        : config_(config), header_(config.header), out_(out), warnings_(warnings) {}
+        : config_(config),
+          header_(config.header),
+          out_(out),
+          warnings_(warnings),
+          nodeAddresses_(addressTexts(config.nodes)),
+          linkWords_(linkWords(nodeAddresses_)),
+          akaAddresses_(config.akas ? addressTexts(*config.akas) : std::vector<std::string>()) {}
 
     // The first failed write ends the conversion: nothing after it can reach the file.
     void writeAll() {
@@ -91,6 +118,27 @@ class Converter {
     }
 
   private:
+    // Every area line names its links and its AKA: their texts are made once.
+    template <typename Entry>
+    static std::vector<std::string> addressTexts(const std::vector<Entry>& entries) {
+        std::vector<std::string> texts;
+        texts.reserve(entries.size());
+        for (const Entry& entry : entries) {
+            texts.push_back(addressText(entry.address));
+        }
+        return texts;
+    }
+
+    // A link as an area line names it: a blank and the address.
+    static std::vector<std::string> linkWords(const std::vector<std::string>& addresses) {
+        std::vector<std::string> words;
+        words.reserve(addresses.size());
+        for (const std::string& address : addresses) {
+            words.push_back(' ' + address);
+        }
+        return words;
+    }
+
     template <typename Entry>
     static std::size_t entryCount(const std::optional<std::vector<Entry>>& block) {
         return block ? block->size() : 0;
@@ -167,7 +215,7 @@ class Converter {
     }
 
     void writeNode(std::size_t index, const FastEchoNode& node) {
-        const std::string address = addressText(node.address);
+        const std::string& address = nodeAddresses_[index];
         out_.put("Link %s\n", node.name.c_str());
         out_.put("Aka %s\n", address.c_str());
         if (const FastEchoAka* aka = akaAt(node.akaIndex)) {
@@ -205,27 +253,32 @@ class Converter {
     void writeLimits(std::int16_t purgeDays, std::int16_t secondPurgeDays,
                      std::int16_t maxMessages) {
         if (purgeDays != 0) {
-            out_.put(" -p %d", int{purgeDays});
+            putOption(" -p ", purgeDays);
         } else if (secondPurgeDays != 0) {
-            out_.put(" -p %d", int{secondPurgeDays});
+            putOption(" -p ", secondPurgeDays);
         }
         if (maxMessages != 0) {
-            out_.put(" -$m %d", int{maxMessages});
+            putOption(" -$m ", maxMessages);
         }
     }
 
     void writeLevels(std::uint16_t readLevel, std::uint16_t writeLevel) {
         if (readLevel != 0) {
-            out_.put(" -lr %d", int{readLevel});
+            putOption(" -lr ", readLevel);
         }
         if (writeLevel != 0) {
-            out_.put(" -lw %d", int{writeLevel});
+            putOption(" -lw ", writeLevel);
         }
     }
 
+    void putOption(std::string_view option, int value) {
+        out_.putText(option);
+        out_.putNumber(value);
+    }
+
     void writeDupeCheck() {
-        out_.put((header_.globalFlags & deletesDupes) != 0 ? " -dupeCheck del"
-                                                           : " -dupeCheck move");
+        out_.putText((header_.globalFlags & deletesDupes) != 0 ? " -dupeCheck del"
+                                                               : " -dupeCheck move");
     }
 
     void writeAutoAreaCreate(const FastEchoNode& node) {
@@ -238,7 +291,7 @@ class Converter {
             writeLevels(defaults.readLevel, defaults.writeLevel);
             writeLimits(defaults.purgeDays, defaults.secondPurgeDays, defaults.maxMessages);
             writeDupeCheck();
-            out_.put(" -dupeHistory 11\n");
+            out_.putText(" -dupeHistory 11\n");
         }
     }
 
@@ -322,23 +375,25 @@ class Converter {
         if (!converted(baseType, kind)) {
             return;
         }
-        out_.put("%s", areaStatement(kind));
-        out_.put(" %s", area.name.c_str());
+        out_.putText(areaStatement(kind));
+        putWord(area.name);
         if (baseType == basePassthrough) {
-            out_.put(" Passthrough");
+            out_.putText(" Passthrough");
         } else {
-            out_.put(" %s", area.path.c_str());
+            putWord(area.path);
             if (baseType == baseSquish) {
-                out_.put(" -b Squish");
+                out_.putText(" -b Squish");
             } else if (baseType == baseJam) {
-                out_.put(" -b Jam");
+                out_.putText(" -b Jam");
             }
         }
-        out_.put(" -g %s", groupText(area.group).c_str());
+        out_.putText(" -g ");
+        out_.putText(groupText(area.group));
         writeLevels(area.readLevel, area.writeLevel);
         writeAreaOptions(area);
-        if (const FastEchoAka* aka = akaAt(area.akaIndex)) {
-            out_.put(" -a %s", addressText(aka->address).c_str());
+        if (akaAt(area.akaIndex) != nullptr) {
+            out_.putText(" -a ");
+            out_.putText(akaAddresses_[area.akaIndex]);
         } else {
             std::fprintf(warnings_,
                          "Warning: area %s: AKA index %u lies beyond the AKA block; its -a option "
@@ -348,44 +403,49 @@ class Converter {
         writeLimits(area.purgeDays, area.secondPurgeDays, area.maxMessages);
         if (kind == kindEchomail) {
             writeDupeCheck();
-            out_.put(" -dupeHistory 11");
+            out_.putText(" -dupeHistory 11");
         }
         writeAreaLinks(area);
-        out_.put("\n");
+        out_.putText("\n");
+    }
+
+    // A blank, then the text up to its first NUL, as "%s" takes it.
+    void putWord(const std::string& text) {
+        out_.putText(" ");
+        out_.putText(std::string_view(text.c_str()));
     }
 
     void writeAreaOptions(const FastEchoArea& area) {
         const std::uint8_t first = area.optionFlags[0];
         const std::uint8_t second = area.optionFlags[1];
         if ((second & 4) != 0) {
-            out_.put(" -h");
+            out_.putText(" -h");
         }
         if ((first & 32) != 0) {
-            out_.put(" -mandatory");
+            out_.putText(" -mandatory");
         }
         if ((first & 2) != 0) {
-            out_.put(" -tinysb");
+            out_.putText(" -tinysb");
         }
         if ((second & 1) != 0) {
-            out_.put(" -nopause");
+            out_.putText(" -nopause");
         }
     }
 
     // All node records have one size, so an area's bit lies within all of them or none.
     void writeAreaLinks(const FastEchoArea& area) {
-        if (!config_.nodes.empty() &&
-            !nodeRecordHoldsArea(config_.nodes.front().record.size(), area.areaNumber)) {
+        if (!config_.nodes.empty() && !config_.areaLinks.holds(area.areaNumber)) {
             std::fprintf(warnings_,
                          "Warning: area %s: area number %u lies beyond the node records; its "
                          "links are left out\n",
                          area.name.c_str(), unsigned{area.areaNumber});
             return;
         }
-        for (const FastEchoNode& node : config_.nodes) {
-            if (linkHasArea(node, area.areaNumber)) {
-                out_.put(" %s", addressText(node.address).c_str());
+        config_.areaLinks.forEachNode(area.areaNumber, [this](std::uint16_t node) {
+            if (node < linkWords_.size()) {
+                out_.putText(linkWords_[node]);
             }
-        }
+        });
     }
 
     static const char* carbonStatement(std::uint8_t kind) {
@@ -437,16 +497,30 @@ class Converter {
     const FastEchoHeader& header_;
     TextOutput& out_;
     std::FILE* warnings_;
+    std::vector<std::string> nodeAddresses_;
+    std::vector<std::string> linkWords_;
+    std::vector<std::string> akaAddresses_;
 };
 
 }  // namespace
 
 std::string addressText(const FastEchoAddress& address) {
+    std::string text;
+    const auto part = [&text](std::uint16_t number) {
+        std::array<char, 5> digits{};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+        text.append(digits.data(), end);
+    };
+    part(address.zone);
+    text += ':';
+    part(address.net);
+    text += '/';
+    part(address.node);
     if (address.point != 0) {
-        return formatted("%d:%d/%d.%d", int{address.zone}, int{address.net}, int{address.node},
-                         int{address.point});
+        text += '.';
+        part(address.point);
     }
-    return formatted("%d:%d/%d", int{address.zone}, int{address.net}, int{address.node});
+    return text;
 }
 
 std::string groupText(std::uint8_t group) {

@@ -93,12 +93,23 @@ FastEchoNode makeNode(FastEchoAddress address = {1, 2, 4, 0}, std::string name =
     node.address = address;
     node.name = std::move(name);
     node.packerBits = 15 << 1;
-    node.record.assign(128, 0);
     return node;
 }
 
-void connect(FastEchoNode& node, std::uint16_t areaNumber) {
-    node.record[95 + areaNumber / 8] |= static_cast<std::uint8_t>(0x80 >> areaNumber % 8);
+struct Link {
+    std::uint16_t node;
+    std::uint16_t areaNumber;
+};
+
+// The config's nodes, with records of recordSize bytes and these links.
+void setNodes(FastEchoConfig& config, std::vector<FastEchoNode> nodes,
+              const std::vector<Link>& links, std::size_t recordSize = 128) {
+    config.nodes = std::move(nodes);
+    AreaLinksBuilder builder(areaNumbersInNodeRecord(recordSize), config.nodes.size());
+    for (const Link& link : links) {
+        builder.link(link.areaNumber, link.node);
+    }
+    config.areaLinks = std::move(builder).build();
 }
 
 FastEchoArea makeArea(std::string name, std::uint16_t number, std::uint8_t typeBits) {
@@ -152,8 +163,7 @@ TEST(LanternText, WritesTheSixSectionsOfASmallConfiguration) {
     node.level = 100;
     node.group = 1;
     node.accessGroups = {0x80, 0, 0, 0};
-    connect(node, 5);
-    config.nodes = {node};
+    setNodes(config, {node}, {{0, 5}});
     FastEchoArea area = makeArea("FIDO.TEST", 5, 0x02);
     area.group = 1;
     config.areas = {area};
@@ -454,11 +464,7 @@ TEST(LanternText, AreaLinksAreTheNodesWithTheAreasBit) {
     FastEchoNode first = makeNode({1, 2, 4, 0});
     FastEchoNode second = makeNode({1, 2, 5, 1});
     FastEchoNode third = makeNode({1, 2, 6, 0});
-    connect(first, 0);
-    connect(first, 263);
-    connect(second, 263);
-    connect(third, 7);
-    config.nodes = {first, second, third};
+    setNodes(config, {first, second, third}, {{0, 0}, {0, 263}, {1, 263}, {2, 7}});
     config.areas = {makeArea("LAST", 263, 0x07), makeArea("NONE", 8, 0x07),
                     makeArea("FIRST", 0, 0x27)};
     const Written written = write(config);
@@ -515,9 +521,7 @@ TEST(LanternText, LeavesOutAndWarnsAboutIndexesBeyondTheirBlocks) {
     FastEchoNode node = makeNode();
     node.akaIndex = 1;
     node.packerBits = 1 << 1;
-    node.record.resize(96);
-    connect(node, 7);
-    config.nodes = {node};
+    setNodes(config, {node}, {{0, 7}}, 96);
     FastEchoArea farAka = makeArea("FAR.AKA", 7, 0x07);
     farAka.akaIndex = 200;
     config.areas = {farAka, makeArea("FAR.BIT", 8, 0x07)};

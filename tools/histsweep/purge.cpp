@@ -8,6 +8,7 @@
 
 #include "platform/environment.h"
 #include "platform/lock_file.h"
+#include "tools/histsweep/block_files.h"
 #include "tools/histsweep/dupe_files.h"
 #include "tools/histsweep/recovery.h"
 
@@ -18,10 +19,9 @@ namespace {
 using platform::File;
 using platform::OpenMode;
 
-// Entry bodies are copied in chunks of this size, so that memory does not grow with the size
-// of an entry or of the file.
-constexpr std::size_t copyChunkSize = 128 * 1024;
-constexpr std::size_t pageSize = 4096;
+// A run of kept entries at least this long is copied by the system, file to file; a shorter one
+// goes through memory, where it mostly lies already, read with the entry headers around it.
+constexpr std::uint64_t systemCopyMinimum = 128 * 1024;
 constexpr std::uint32_t secondsPerDay = 86400;
 
 // Both sides wrap at 32 bits: a stamp from the future is very old, and a negative period is
@@ -50,23 +50,6 @@ std::optional<std::string> readFileHeader(File& data) {
     }
     return header;
 }
-
-// The kernel copies written bytes into the page cache several times faster when they lie at
-// the same offset within a page as their place in the file; the entries' 12-byte headers would
-// leave them misaligned, so each chunk is put where it matches its destination.
-class CopyBuffer {
-  public:
-    CopyBuffer() : storage_(copyChunkSize + pageSize) {}
-
-    // Room for copyChunkSize bytes that are to be written at offset of the file.
-    char* placeFor(std::uint64_t offset) {
-        const auto start = reinterpret_cast<std::uintptr_t>(storage_.data());
-        return storage_.data() + static_cast<std::size_t>((offset - start) % pageSize);
-    }
-
-  private:
-    std::vector<char> storage_;
-};
 
 // The open files of one rewrite: the old data and index, read; the new data and index, written.
 struct PurgeFiles {
@@ -180,17 +163,28 @@ class AreaPurge {
         if (!header) {
             return failReading(*files.data, names_.data, "no valid file header");
         }
-        if (!files.newData->write(*header)) {
-            return fail(names_.newData);
-        }
+        const std::uint32_t entryCount = readLittleEndian32(*header, entryCountOffset);
+        IndexReader oldIndex(*files.oldIndex, entryCount);
         // The first entry follows the header whatever the index says of it.
-        readIndexOffset(*files.oldIndex);
+        oldIndex.next();
         if (files.oldIndex->readFailed()) {
             return fail(names_.index);
         }
-        const std::optional<std::uint32_t> kept = copyKeptEntries(files, *header);
+        BlockWriter newData(*files.newData, 0, files.dataSize);
+        if (!newData.append(*header)) {
+            return fail(names_.newData);
+        }
+        IndexWriter newIndex(*files.newIndex, entryCount);
+        const std::optional<std::uint32_t> kept =
+            copyKeptEntries(files, *header, oldIndex, newData, newIndex);
         if (!kept) {
             return false;
+        }
+        if (!newData.flush()) {
+            return fail(names_.newData);
+        }
+        if (!newIndex.flush()) {
+            return fail(names_.newIndex);
         }
         keptCount_ = *kept;
         writeLittleEndian32(*header, entryCountOffset, *kept);
@@ -206,10 +200,15 @@ class AreaPurge {
 
     // Copies the kept entries to the new data file and lists each in the new index; their
     // number, or nothing when a read or write failed or the files do not fit the layout.
-    std::optional<std::uint32_t> copyKeptEntries(PurgeFiles& files, const std::string& header) {
+    // Entries are walked by their headers alone; the kept ones are copied run by run, so that
+    // neither a dropped entry nor a kept one costs a call of the system of its own.
+    std::optional<std::uint32_t> copyKeptEntries(PurgeFiles& files, const std::string& header,
+                                                 IndexReader& oldIndex, BlockWriter& newData,
+                                                 IndexWriter& newIndex) {
         const std::uint32_t entryCount = readLittleEndian32(header, entryCountOffset);
         const std::uint64_t entryHeaderSize = readLittleEndian32(header, entryHeaderSizeOffset);
-        CopyBuffer buffer;
+        BlockReader data(*files.data, files.dataSize);
+        KeptRun run;
         std::uint64_t position = header.size();
         std::uint64_t written = header.size();
         std::uint32_t kept = 0;
@@ -217,12 +216,7 @@ class AreaPurge {
             if (position + entryHeaderSize > files.dataSize) {
                 break;  // the data ends inside this entry's header
             }
-            char entryStart[minimumEntryHeaderSize];
-            if (!readExactly(*files.data, entryStart, sizeof entryStart)) {
-                failReading(*files.data, names_.data, "ended while it was read");
-                return std::nullopt;
-            }
-            const std::uint64_t end = readIndexOffset(*files.oldIndex).value_or(files.dataSize);
+            const std::uint64_t end = oldIndex.next().value_or(files.dataSize);
             if (files.oldIndex->readFailed()) {
                 fail(names_.index);
                 return std::nullopt;
@@ -231,47 +225,91 @@ class AreaPurge {
                 failBecause(names_.index, "an entry ends outside its data file");
                 return std::nullopt;
             }
-            const std::string_view entryFront(entryStart, sizeof entryStart);
-            if (isKept(readLittleEndian32(entryFront, stampOffset), now_, area_.dupeHistory)) {
-                if (!files.newIndex->write(littleEndian32(static_cast<std::uint32_t>(written)))) {
+            // A run that lies in the block goes before the block is read anew.
+            if (!data.held(position, position + minimumEntryHeaderSize)) {
+                if (!copyRun(files, run, data, newData)) {
+                    return std::nullopt;
+                }
+                run = {};
+            }
+            // An entry long enough to be copied by the system is not read beyond its header.
+            const std::size_t span =
+                end - position < systemCopyMinimum ? blockSize : minimumEntryHeaderSize;
+            const std::optional<std::string_view> entryFront =
+                data.bytesAt(position, minimumEntryHeaderSize, span);
+            if (!entryFront) {
+                failReading(*files.data, names_.data, "ended while it was read");
+                return std::nullopt;
+            }
+            if (isKept(readLittleEndian32(*entryFront, stampOffset), now_, area_.dupeHistory)) {
+                if (!newIndex.add(static_cast<std::uint32_t>(written))) {
                     fail(names_.newIndex);
                     return std::nullopt;
                 }
-                if (!files.newData->write(entryFront)) {
-                    fail(names_.newData);
-                    return std::nullopt;
+                if (run.empty()) {
+                    run.start = position;
                 }
-                if (!copyBytes(files, end - position - sizeof entryStart,
-                               written + sizeof entryStart, buffer)) {
-                    return std::nullopt;
-                }
+                run.end = end;
                 written += end - position;
                 ++kept;
-            } else if (!files.data->seek(end)) {
-                fail(names_.data);
-                return std::nullopt;
+            } else {
+                if (!copyRun(files, run, data, newData)) {
+                    return std::nullopt;
+                }
+                run = {};
             }
             position = end;
+        }
+        if (!copyRun(files, run, data, newData)) {
+            return std::nullopt;
         }
         return kept;
     }
 
-    // Copies count bytes of the old data to the new, whose write position is offset.
-    bool copyBytes(PurgeFiles& files, std::uint64_t count, std::uint64_t offset,
-                   CopyBuffer& buffer) {
-        while (count > 0) {
-            const auto chunk =
-                static_cast<std::size_t>(std::min<std::uint64_t>(count, copyChunkSize));
-            char* place = buffer.placeFor(offset);
-            if (!readExactly(*files.data, place, chunk)) {
-                return failReading(*files.data, names_.data, "ended while it was read");
-            }
-            if (!files.newData->write({place, chunk})) {
-                return fail(names_.newData);
-            }
-            count -= chunk;
-            offset += chunk;
+    // Consecutive kept entries: the bytes of the old data from start to end.
+    struct KeptRun {
+        std::uint64_t start = 0;
+        std::uint64_t end = 0;
+
+        bool empty() const { return start == end; }
+    };
+
+    bool copyRun(PurgeFiles& files, const KeptRun& run, const BlockReader& data,
+                 BlockWriter& newData) {
+        if (run.empty()) {
+            return true;
         }
+        const std::uint64_t length = run.end - run.start;
+        if (length >= systemCopyMinimum) {
+            switch (newData.copy(*files.data, run.start, length)) {
+                case platform::CopyResult::copied:
+                    return true;
+                case platform::CopyResult::sourceEnded:
+                    return failBecause(names_.data, "ended while it was read");
+                case platform::CopyResult::readFailed:
+                    return fail(names_.data);
+                case platform::CopyResult::writeFailed:
+                    return fail(names_.newData);
+            }
+        }
+        const std::string_view held = data.heldFrom(run.start, run.end);
+        if (!newData.append(held)) {
+            return fail(names_.newData);
+        }
+        // The end of an entry that runs beyond the block.
+        const std::uint64_t rest = run.start + held.size();
+        const auto count = static_cast<std::size_t>(run.end - rest);
+        if (count == 0) {
+            return true;
+        }
+        char* const place = newData.room(count);
+        if (place == nullptr) {
+            return fail(names_.newData);
+        }
+        if (files.data->readAt(rest, place, count) != count) {
+            return failReading(*files.data, names_.data, "ended while it was read");
+        }
+        newData.grow(count);
         return true;
     }
 

@@ -120,6 +120,29 @@ TEST(PurgeAreaTest, KeepsTheYoungEntriesInOrderByteForByteWithANewIndex) {
     EXPECT_EQ(disk.files, baseFiles(mixedBasePurged()));
 }
 
+// Several megabytes: runs of kept and dropped entries of all lengths, some long enough to be
+// copied file to file, some lying across the ends of the blocks the purge reads and writes.
+TEST(PurgeAreaTest, KeepsTheYoungEntriesOfABaseLargerThanItsBlocks) {
+    FixtureBase base;
+    std::vector<std::size_t> kept;
+    for (std::size_t i = 0; i < 6000; ++i) {
+        const std::size_t length = i % 701 == 0 ? 200 * 1024 : 20 + i * 37 % 1500;
+        const bool young = i % 5 < 2 || (i > 3000 && i < 3300);
+        base.entries.push_back(fixtureEntry(young ? now - day : now - 9 * day,
+                                            std::string(length, static_cast<char>('a' + i % 26))));
+        if (young) {
+            kept.push_back(i);
+        }
+    }
+    platform::MemoryFileSystem disk;
+    disk.files = baseFiles(base);
+    ASSERT_GT(disk.files.at(dataName).size(), 3u * 1024 * 1024);
+    const Outcome outcome = purge(disk);
+    EXPECT_EQ(outcome.result, areaPurged);
+    EXPECT_EQ(outcome.errors, "");
+    EXPECT_EQ(disk.files, baseFiles(selected(base, kept)));
+}
+
 TEST(PurgeAreaTest, DosFileAreasUseTheirOwnIndexName) {
     platform::MemoryFileSystem disk;
     disk.files = {{"d:\\dupes\\fger.dup", testing::encodeData(mixedBase())},

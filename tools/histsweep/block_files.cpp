@@ -1,0 +1,158 @@
+#include "tools/histsweep/block_files.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lantern {
+
+namespace {
+
+constexpr std::size_t offsetSize = 4;
+
+// A buffer for a file of about size bytes: no larger than the file, no larger than a block,
+// and never below least.
+std::size_t bufferSize(std::uint64_t size, std::size_t least) {
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(size, least, blockSize));
+}
+
+}  // namespace
+
+IndexReader::IndexReader(platform::File& file, std::uint64_t offsets)
+    : file_(file),
+      capacity_(bufferSize(offsets * offsetSize, 2 * offsetSize)),
+      block_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
+
+std::optional<std::uint32_t> IndexReader::next() {
+    if (end_ - start_ < offsetSize) {
+        // A piece of an offset left at the end of the block moves to its start.
+        std::memmove(block_.get(), block_.get() + start_, end_ - start_);
+        end_ -= start_;
+        start_ = 0;
+        if (!ended_) {
+            const std::size_t wanted = capacity_ - end_;
+            const std::size_t read = file_.read(block_.get() + end_, wanted);
+            end_ += read;
+            ended_ = read < wanted;
+        }
+        if (end_ < offsetSize) {
+            return std::nullopt;
+        }
+    }
+    std::uint32_t offset = 0;
+    for (std::size_t i = offsetSize; i-- > 0;) {
+        offset = offset << 8 | static_cast<unsigned char>(block_[start_ + i]);
+    }
+    start_ += offsetSize;
+    return offset;
+}
+
+IndexWriter::IndexWriter(platform::File& file, std::uint64_t offsets)
+    : file_(file), capacity_(bufferSize(offsets * offsetSize, offsetSize)) {
+    bytes_.reserve(capacity_);
+}
+
+bool IndexWriter::add(std::uint32_t offset) {
+    for (std::size_t i = 0; i < offsetSize; ++i) {
+        bytes_.push_back(static_cast<char>(offset >> (8 * i) & 0xFF));
+    }
+    return bytes_.size() < capacity_ || flush();
+}
+
+bool IndexWriter::flush() {
+    const bool written = bytes_.empty() || file_.write(bytes_);
+    bytes_.clear();
+    return written;
+}
+
+BlockReader::BlockReader(platform::File& file, std::uint64_t fileSize)
+    : file_(file), capacity_(bufferSize(fileSize, 1)) {}
+
+std::optional<std::string_view> BlockReader::bytesAt(std::uint64_t offset, std::size_t count,
+                                                     std::size_t span) {
+    if (std::optional<std::string_view> bytes = held(offset, offset + count)) {
+        return bytes;
+    }
+    if (!block_) {
+        block_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    }
+    start_ = offset;
+    size_ = file_.readAt(offset, block_.get(), std::clamp(span, count, capacity_));
+    if (size_ < count) {
+        return std::nullopt;
+    }
+    return std::string_view(block_.get(), count);
+}
+
+std::optional<std::string_view> BlockReader::held(std::uint64_t offset, std::uint64_t end) const {
+    if (offset < start_ || end > start_ + size_) {
+        return std::nullopt;
+    }
+    return std::string_view(block_.get() + (offset - start_),
+                            static_cast<std::size_t>(end - offset));
+}
+
+std::string_view BlockReader::heldFrom(std::uint64_t offset, std::uint64_t end) const {
+    if (offset < start_ || offset >= start_ + size_) {
+        return {};
+    }
+    const std::uint64_t heldEnd = std::min(end, start_ + size_);
+    return std::string_view(block_.get() + (offset - start_),
+                            static_cast<std::size_t>(heldEnd - offset));
+}
+
+BlockWriter::BlockWriter(platform::File& file, std::uint64_t position, std::uint64_t expectedSize)
+    : file_(file),
+      capacity_(bufferSize(expectedSize, pageSize)),
+      storage_(std::make_unique_for_overwrite<char[]>(capacity_ + pageSize)),
+      position_(position) {
+    placeBlock();
+}
+
+bool BlockWriter::append(std::string_view bytes) {
+    while (!bytes.empty()) {
+        if (size_ == capacity_ && !flush()) {
+            return false;
+        }
+        const std::size_t count = std::min(capacity_ - size_, bytes.size());
+        std::memcpy(block_ + size_, bytes.data(), count);
+        size_ += count;
+        bytes.remove_prefix(count);
+    }
+    return true;
+}
+
+char* BlockWriter::room(std::size_t count) {
+    if (size_ + count > capacity_ && !flush()) {
+        return nullptr;
+    }
+    return block_ + size_;
+}
+
+bool BlockWriter::flush() {
+    if (size_ == 0) {
+        return true;
+    }
+    const bool written = file_.write({block_, size_});
+    position_ += size_;
+    size_ = 0;
+    placeBlock();
+    return written;
+}
+
+platform::CopyResult BlockWriter::copy(platform::File& source, std::uint64_t offset,
+                                       std::uint64_t count) {
+    if (!flush()) {
+        return platform::CopyResult::writeFailed;
+    }
+    const platform::CopyResult result = file_.copyFrom(source, offset, count);
+    position_ += count;
+    placeBlock();
+    return result;
+}
+
+void BlockWriter::placeBlock() {
+    const auto address = reinterpret_cast<std::uintptr_t>(storage_.get());
+    block_ = storage_.get() + static_cast<std::size_t>((position_ - address) % pageSize);
+}
+
+}  // namespace lantern
