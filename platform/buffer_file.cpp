@@ -18,6 +18,16 @@ class BufferFile : public File {
         return count;
     }
 
+    std::size_t readAt(std::uint64_t offset, char* buffer, std::size_t size) override {
+        if (offset >= bytes_.size()) {
+            return 0;
+        }
+        const auto start = static_cast<std::size_t>(offset);
+        const std::size_t count = std::min(size, bytes_.size() - start);
+        std::memcpy(buffer, bytes_.data() + start, count);
+        return count;
+    }
+
     std::optional<std::string_view> readLine(std::size_t limit) override {
         if (position_ >= bytes_.size()) {
             return std::nullopt;
