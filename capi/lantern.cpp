@@ -74,19 +74,20 @@ struct Children {
 };
 
 template <class T>
-constexpr bool isTable = false;
+constexpr bool isVector = false;
 template <class T>
-constexpr bool isTable<std::vector<T>> = !std::is_same_v<T, std::uint8_t>;
+constexpr bool isVector<std::vector<T>> = !std::is_same_v<T, std::uint8_t>;
 
 // True for a field whose records get handles of their own.
 template <class Record>
 constexpr bool holdsRecords(const Field<Record>& field) {
     return std::visit(
         [&](auto member) {
-            using Value = std::remove_cvref_t<decltype(std::declval<const Record&>().*member)>;
+            using Value =
+                std::remove_cvref_t<decltype(std::declval<const Record&>().*member.pointer)>;
             if constexpr (DescribedRecord<Value>) {
                 return field.kind == FieldKind::record;
-            } else if constexpr (isTable<Value>) {
+            } else if constexpr (isVector<Value>) {
                 return DescribedRecord<typename Value::value_type>;
             } else {
                 return false;
@@ -285,7 +286,8 @@ const Field<Record>* fieldOf(lantern_field id) {
     return &fieldsOf<Record>()[position];
 }
 
-// Calls read(field, value) with the field of record named by key; read returns the status.
+// Calls read(field, traits, value) with the field of record named by key and the FieldTraits
+// entry of its kind; read returns the status.
 template <class Key, class Read>
 lantern_status withField(const lantern_record* record, Key key, Read read) {
     if (record == nullptr || isNull(key)) {
@@ -299,23 +301,44 @@ lantern_status withField(const lantern_record* record, Key key, Read read) {
                 if (field == nullptr) {
                     return LANTERN_UNKNOWN_FIELD;
                 }
-                return visitField(*described, *field,
-                                  [&](const auto& value) { return read(*field, value); });
+                return visitFieldTraits(*described, *field, [&](auto traits, const auto& value) {
+                    return read(*field, traits, value);
+                });
             },
             record->record);
     });
 }
 
+// What the C interface reads of a field: the value its FieldTraits entry gives the C interface
+// (a text, a number, a record, a table, a reference...), or nothing when the field has none.
+// Calls use(value) with that std::optional; use returns LANTERN_WRONG_KIND for a type of value
+// it does not read, so that a wrong kind is told before an absent value.
+template <class Key, class Use>
+lantern_status readField(const lantern_record* record, Key key, Use use) {
+    return withField(record, key, [&](const auto& field, auto traits, const auto& value) {
+        using Read = decltype(traits.forC(field, value));
+        return use(traits.absent(value) ? std::optional<Read>()
+                                        : std::optional<Read>(traits.forC(field, value)));
+    });
+}
+
+template <class T>
+constexpr bool isTable = false;
+template <class T>
+constexpr bool isTable<const std::vector<T>*> = true;
+
 // Calls use(field, table) with the table of record named by key.
 template <class Key, class Use>
 lantern_status withTable(const lantern_record* record, Key key, Use use) {
-    return withField(record, key, [&](const auto& field, const auto& value) -> lantern_status {
-        if constexpr (isTable<std::remove_cvref_t<decltype(value)>>) {
-            return use(field, value);
-        } else {
-            return LANTERN_WRONG_KIND;
-        }
-    });
+    return withField(record, key,
+                     [&](const auto& field, auto traits, const auto& value) -> lantern_status {
+                         using Read = decltype(traits.forC(field, value));
+                         if constexpr (isTable<Read>) {
+                             return use(field, *traits.forC(field, value));
+                         } else {
+                             return LANTERN_WRONG_KIND;
+                         }
+                     });
 }
 
 template <class Table>
@@ -339,30 +362,28 @@ lantern_status recordStatus(const lantern_config* config) {
     return config->config ? LANTERN_OK : LANTERN_NO_RECORD;
 }
 
-// The record that a reference names, through the table of Config it points into.
-lantern_status referenced(const lantern_record* from, std::string_view table, std::size_t position,
+// The record that a reference names, in the table of Config it points into.
+lantern_status referenced(const lantern_config& owner, const ReferencedPosition& reference,
                           const lantern_record** target) {
-    const lantern_config& owner = *from->owner;
-    if (table == "badArea") {
-        *target = rootNested<&Config::badArea>(owner);
-        return LANTERN_OK;
-    }
-    const std::string tableName(table);
-    return lantern_table_record(&owner.root, tableName.c_str(), position, target);
-}
-
-const char* areaTableName(AreaRef::Table table) {
-    switch (table) {
-        case AreaRef::Table::echoAreas:
-            return "echoAreas";
-        case AreaRef::Table::localAreas:
-            return "localAreas";
-        case AreaRef::Table::netMailAreas:
-            return "netMailAreas";
-        case AreaRef::Table::badArea:
-            break;
-    }
-    return "badArea";
+    const Config& config = *owner.config;
+    return std::visit(
+        [&](auto table) -> lantern_status {
+            if constexpr (std::is_same_v<decltype(table), std::monostate>) {
+                return LANTERN_INTERNAL_ERROR;
+            } else if constexpr (isTable<decltype(&(config.*table))>) {
+                const auto& elements = config.*table;
+                if (reference.position >= elements.size()) {
+                    return LANTERN_OUT_OF_RANGE;
+                }
+                *target = handleIn(owner.root, slotOf(*fieldFor(table)), elements.data(),
+                                   elements.size(), reference.position);
+                return LANTERN_OK;
+            } else {
+                *target = handleIn(owner.root, slotOf(*fieldFor(table)), &(config.*table), 1, 0);
+                return LANTERN_OK;
+            }
+        },
+        reference.table);
 }
 
 // The handle of an area of the record.
@@ -694,7 +715,7 @@ lantern_status readFieldKind(const lantern_record* record, Key field, lantern_ki
     if (kind == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto& described, const auto&) {
+    return withField(record, field, [&](const auto& described, auto, const auto&) {
         *kind = static_cast<lantern_kind>(described.kind);
         return LANTERN_OK;
     });
@@ -706,25 +727,12 @@ lantern_status readText(const lantern_record* record, Key field, const char** te
         return LANTERN_NULL_ARGUMENT;
     }
     *text = nullptr;
-    return withField(record, field, [&](const auto&, const auto& value) -> lantern_status {
-        using Value = std::remove_cvref_t<decltype(value)>;
-        if constexpr (std::is_same_v<Value, Text>) {
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_same_v<Read, const char*>) {
             if (!value) {
                 return LANTERN_ABSENT;
             }
-            *text = value.c_str();
-            return LANTERN_OK;
-        } else if constexpr (std::is_same_v<Value, std::optional<std::string>>) {
-            if (!value) {
-                return LANTERN_ABSENT;
-            }
-            *text = value->c_str();
-            return LANTERN_OK;
-        } else if constexpr (std::is_same_v<Value, char>) {
-            if (value == '\0') {
-                return LANTERN_ABSENT;
-            }
-            *text = characterTexts[static_cast<unsigned char>(value)].data();
+            *text = *value;
             return LANTERN_OK;
         } else {
             return LANTERN_WRONG_KIND;
@@ -737,15 +745,13 @@ lantern_status readNumber(const lantern_record* record, Key field, int64_t* valu
     if (value == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto& described, const auto& member) {
-        using Value = std::remove_cvref_t<decltype(member)>;
-        if constexpr (std::is_integral_v<Value>) {
-            if (described.kind == FieldKind::number || described.kind == FieldKind::flag) {
-                *value = static_cast<int64_t>(member);
-                return LANTERN_OK;
-            }
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& number) {
+        if constexpr (std::is_same_v<Read, std::int64_t>) {
+            *value = *number;
+            return LANTERN_OK;
+        } else {
+            return LANTERN_WRONG_KIND;
         }
-        return LANTERN_WRONG_KIND;
     });
 }
 
@@ -754,10 +760,10 @@ lantern_status readTriState(const lantern_record* record, Key field, lantern_tri
     if (value == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto&, const auto& member) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, TriState>) {
-            *value = member == TriState::on    ? LANTERN_TRISTATE_ON
-                     : member == TriState::off ? LANTERN_TRISTATE_OFF
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& state) {
+        if constexpr (std::is_same_v<Read, TriState>) {
+            *value = *state == TriState::on    ? LANTERN_TRISTATE_ON
+                     : *state == TriState::off ? LANTERN_TRISTATE_OFF
                                                : LANTERN_TRISTATE_UNSET;
             return LANTERN_OK;
         } else {
@@ -771,9 +777,9 @@ lantern_status readAddress(const lantern_record* record, Key field, lantern_addr
     if (address == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto&, const auto& member) {
-        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(member)>, NetAddress>) {
-            *address = addressOf(member);
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_same_v<Read, std::reference_wrapper<const NetAddress>>) {
+            *address = addressOf(value->get());
             return LANTERN_OK;
         } else {
             return LANTERN_WRONG_KIND;
@@ -787,11 +793,10 @@ lantern_status readBytes(const lantern_record* record, Key field, const unsigned
     if (bytes == nullptr || size == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto&, const auto& member) {
-        using Value = std::remove_cvref_t<decltype(member)>;
-        if constexpr (std::is_same_v<Value, std::vector<std::uint8_t>>) {
-            *bytes = member.data();
-            *size = member.size();
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_same_v<Read, std::span<const std::uint8_t>>) {
+            *bytes = value->data();
+            *size = value->size();
             return LANTERN_OK;
         } else {
             return LANTERN_WRONG_KIND;
@@ -804,16 +809,18 @@ lantern_status readNested(const lantern_record* record, Key field, const lantern
     if (nested == nullptr) {
         return LANTERN_NULL_ARGUMENT;
     }
-    return withField(record, field, [&](const auto& described, const auto& member) {
-        using Value = std::remove_cvref_t<decltype(member)>;
-        if constexpr (DescribedRecord<Value>) {
-            if (described.kind == FieldKind::record) {
-                *nested = handleIn(*record, slotOf(described), &member, 1, 0);
+    return withField(
+        record, field,
+        [&](const auto& described, auto traits, const auto& value) -> lantern_status {
+            using Read = decltype(traits.forC(described, value));
+            if constexpr (std::is_pointer_v<Read> &&
+                          DescribedRecord<std::remove_cvref_t<std::remove_pointer_t<Read>>>) {
+                *nested = handleIn(*record, slotOf(described), traits.forC(described, value), 1, 0);
                 return LANTERN_OK;
+            } else {
+                return LANTERN_WRONG_KIND;
             }
-        }
-        return LANTERN_WRONG_KIND;
-    });
+        });
 }
 
 template <class Key>
@@ -823,21 +830,13 @@ lantern_status readReference(const lantern_record* record, Key field, const char
         return LANTERN_NULL_ARGUMENT;
     }
     *table = nullptr;
-    return withField(record, field, [&](const auto& described, const auto& member) {
-        using Value = std::remove_cvref_t<decltype(member)>;
-        if constexpr (std::is_same_v<Value, Index> || std::is_same_v<Value, LinkIndex>) {
-            if (!member) {
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_same_v<Read, ReferencedPosition>) {
+            if (!value) {
                 return LANTERN_ABSENT;
             }
-            *table = described.refersTo.data();
-            *position = *member;
-            return LANTERN_OK;
-        } else if constexpr (std::is_same_v<Value, std::optional<AreaRef>>) {
-            if (!member) {
-                return LANTERN_ABSENT;
-            }
-            *table = areaTableName(member->table);
-            *position = member->table == AreaRef::Table::badArea ? 0 : member->index;
+            *table = tableName(value->table).data();
+            *position = value->position;
             return LANTERN_OK;
         } else {
             return LANTERN_WRONG_KIND;
@@ -852,13 +851,13 @@ lantern_status readReferenceTarget(const lantern_record* record, Key field,
         return LANTERN_NULL_ARGUMENT;
     }
     *target = nullptr;
-    const char* table = nullptr;
-    size_t position = 0;
-    const lantern_status status = readReference(record, field, &table, &position);
-    if (status != LANTERN_OK) {
-        return status;
-    }
-    return guarded([&] { return referenced(record, table, position, target); });
+    return readField(record, field, [&]<class Read>(const std::optional<Read>& value) {
+        if constexpr (std::is_same_v<Read, ReferencedPosition>) {
+            return value ? referenced(*record->owner, *value, target) : LANTERN_ABSENT;
+        } else {
+            return LANTERN_WRONG_KIND;
+        }
+    });
 }
 
 template <class Key>

@@ -4,19 +4,22 @@
 # (the tools), liblantern<soname> (the shared library) and liblantern-dev (what a build against
 # it needs).
 
+get_property(lantern_tool_names GLOBAL PROPERTY LANTERN_TOOL_NAMES)
+get_property(lantern_command_names GLOBAL PROPERTY LANTERN_COMMAND_NAMES)
+
 # Debian's tools compress as gzip -9n does: no name, no time, so the same bytes every build.
 find_program(LANTERN_GZIP gzip REQUIRED)
 add_subdirectory(${PROJECT_SOURCE_DIR}/man ${PROJECT_BINARY_DIR}/man)
 
-# bash-completion loads a completion by the name of the command being completed.
-foreach(tool lanterncheck lanternedit histsweep lantern2squish lantern2golded lantern2binkd
-        lantern2crashmail fe2lantern)
-    install(FILES ${PROJECT_SOURCE_DIR}/completion/lantern.bash
+# bash-completion loads a completion by the name of the command being completed; zsh loads every
+# function of site-functions, and the one file completes every command (completion/ fills in
+# their names).
+foreach(tool ${lantern_command_names})
+    install(FILES ${PROJECT_BINARY_DIR}/completion/lantern.bash
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${tool}
         COMPONENT tools)
 endforeach()
-# zsh loads every function of site-functions; the one file completes every tool.
-install(FILES ${PROJECT_SOURCE_DIR}/completion/_lantern
+install(FILES ${PROJECT_BINARY_DIR}/completion/_lantern
     DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/site-functions COMPONENT tools)
 install(FILES ${LANTERNCHECK_SCHEMA} DESTINATION ${CMAKE_INSTALL_DATADIR}/lantern COMPONENT tools)
 

@@ -1,5 +1,6 @@
-# bash completion for the lantern tools. Installed once per tool name, so that bash-completion
-# finds it when one of them is completed first; every name gets its function here.
+# bash completion for the lantern tools. Installed once per command name, so that
+# bash-completion finds it when one of them is completed first; every name gets its function
+# here.
 #
 # The options follow the tools' one command-line reader: they may stand anywhere before "--",
 # and --help and --version are every tool's own.
@@ -91,11 +92,18 @@ _fe2lantern() {
     _lantern_complete "-o" files
 }
 
-complete -F _lanterncheck lanterncheck
-complete -F _lanternedit lanternedit
-complete -F _histsweep histsweep
-complete -F _lantern2squish lantern2squish
-complete -F _lantern2golded lantern2golded
-complete -F _lantern2binkd lantern2binkd
-complete -F _lantern2crashmail lantern2crashmail
-complete -F _fe2lantern fe2lantern
+# A command without a function of its own takes the standard options and file names.
+_lantern_default() {
+    _lantern_complete "" files
+}
+
+# Every command of the build's list (filled in when it is built) gets _NAME, or the default.
+# shellcheck disable=SC2043 # one word here, the list once built
+for _lantern_command in @LANTERN_COMMAND_WORDS@; do
+    if declare -F "_$_lantern_command" >/dev/null; then
+        complete -F "_$_lantern_command" "$_lantern_command"
+    else
+        complete -F _lantern_default "$_lantern_command"
+    fi
+done
+unset _lantern_command

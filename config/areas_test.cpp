@@ -9,6 +9,7 @@
 
 #include "common/text.h"
 #include "config/testing.h"
+#include "config/testing_cases.h"
 
 namespace lantern {
 namespace {
@@ -32,27 +33,26 @@ std::string failure(int code, const std::string& line, const std::string& messag
     return testing::failedStatement(code, 8, line, messages);
 }
 
-struct Case {
-    std::string line;      // an echoarea statement, on line 8
-    std::string messages;  // all of them
-    std::function<void(const Area&)> check;
-};
+// An echoarea statement, on line 8, that makes the one echo area.
+using Case = testing::Case<Area>;
 
 void runCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        auto loaded = load(c.line + "\n");
-        EXPECT_EQ(loaded.messages, c.messages) << c.line;
-        ASSERT_EQ(loaded.config->echoAreas.size(), 1u) << c.line;
-        if (c.check) {
-            c.check(loaded.config->echoAreas[0]);
-        }
-    }
+    testing::runCases(
+        cases,
+        [](const std::string& line) {
+            testing::Loaded loaded = load(line + "\n");
+            EXPECT_EQ(loaded.config->echoAreas.size(), 1u) << line;
+            return loaded;
+        },
+        [](const Config& config) {
+            return config.echoAreas.empty() ? nullptr : &config.echoAreas[0];
+        });
 }
 
 // A case whose line fails with one error and these messages.
 Case failing(const std::string& line, const std::string& messages,
              std::function<void(const Area&)> check = nullptr) {
-    return {line, failure(1, line, messages), std::move(check)};
+    return testing::failingCase(8, line, messages, std::move(check));
 }
 
 TEST(AreaLine, Defaults) {

@@ -118,17 +118,25 @@ int parseGroupString(Statement& statement, Argument argument, Text& field) {
     return 0;
 }
 
+int pathMissing(Statement& statement) {
+    std::fprintf(statement.messages(), "Line %d: There is a path missing after %s!\n",
+                 statement.lineNumber(), statement.keyword());
+    return 1;
+}
+
+int pathNotFound(Statement& statement, std::string_view path) {
+    std::fprintf(statement.messages(), "Line %d: Path %s not found!\n", statement.lineNumber(),
+                 std::string(path).c_str());
+    return 1;
+}
+
 int parsePath(Statement& statement, Argument argument, Text& field) {
     if (!argument) {
-        std::fprintf(statement.messages(), "Line %d: There is a path missing after %s!\n",
-                     statement.lineNumber(), statement.keyword());
-        return 1;
+        return pathMissing(statement);
     }
     field = statement.config.texts.keep(withFinalBackslash(*argument));
     if (!directoryExists(*field, statement.reader().fileSystem())) {
-        std::fprintf(statement.messages(), "Line %d: Path %s not found!\n", statement.lineNumber(),
-                     field.c_str());
-        return 1;
+        return pathNotFound(statement, *field);
     }
     return 0;
 }

@@ -42,6 +42,11 @@ int parameterMissing(Statement& statement, std::FILE* stream);
 // "Line %d: There are parameters missing after %s!" to the reader's messages; returns 1.
 int reportParametersMissing(Statement& statement);
 
+// The two reports of a path statement: "Line %d: There is a path missing after %s!" and
+// "Line %d: Path %s not found!" with path; each returns 1.
+int pathMissing(Statement& statement);
+int pathNotFound(Statement& statement, std::string_view path);
+
 int noLinkError(Statement& statement);
 int noNodelistError(Statement& statement);
 

@@ -323,8 +323,8 @@ struct Config {
     std::vector<Nodelist> nodelists;
     Text fidoUserList;
 
-    // Where the texts of the record are kept (not part of the file's content). Last: the check
-    // that every field is described counts the members up to this one, which it cannot copy.
+    // Where the texts of the record are kept (not part of the file's content, so not among the
+    // described fields).
     TextStore texts;
 };
 

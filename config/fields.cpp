@@ -2,10 +2,12 @@
 
 namespace lantern {
 
-// Converts to any member type, so that a record can be brace-initialised from a row of them.
-// Only named in unevaluated checks, so never defined (and not internal, so no compiler asks).
+// Converts to any member type, so that a record can be brace-initialised from a row of them;
+// a member that cannot be copied (the text store) is moved. Only named in unevaluated checks,
+// so never defined (and not internal, so no compiler asks).
 struct AnyMember {
     template <class T>
+    requires std::is_copy_constructible_v<T>
     operator T&() const noexcept;
     template <class T>
     operator T&&() const noexcept;
@@ -43,26 +45,59 @@ constexpr bool membersDistinct() {
     return true;
 }
 
+// The members that are not the file's content: the store of the record's texts, wherever it is.
+template <class Record>
+constexpr std::size_t undescribedMembers() {
+    return requires(Record & record) {
+        requires std::is_same_v<decltype(record.texts), TextStore>;
+    }
+    ? 1 : 0;
+}
+
 // A member added to a record without a description, or described twice, stops the build here.
 template <class Record>
 constexpr bool everyMemberDescribedOnce() {
-    return memberCount<Record>() == fieldsOf<Record>().size() && membersDistinct<Record>();
+    return memberCount<Record>() == fieldsOf<Record>().size() + undescribedMembers<Record>() &&
+           membersDistinct<Record>();
 }
 
-static_assert(everyMemberDescribedOnce<Config>(), "describe each member of Config once");
-static_assert(everyMemberDescribedOnce<Link>(), "describe each member of Link once");
-static_assert(everyMemberDescribedOnce<Area>(), "describe each member of Area once");
-static_assert(everyMemberDescribedOnce<FileArea>(), "describe each member of FileArea once");
-static_assert(everyMemberDescribedOnce<BbsArea>(), "describe each member of BbsArea once");
-static_assert(everyMemberDescribedOnce<AreaLink>(), "describe each member of AreaLink once");
-static_assert(everyMemberDescribedOnce<Route>(), "describe each member of Route once");
-static_assert(everyMemberDescribedOnce<Packer>(), "describe each member of Packer once");
-static_assert(everyMemberDescribedOnce<Unpacker>(), "describe each member of Unpacker once");
-static_assert(everyMemberDescribedOnce<CarbonRule>(), "describe each member of CarbonRule once");
-static_assert(everyMemberDescribedOnce<Remap>(), "describe each member of Remap once");
-static_assert(everyMemberDescribedOnce<Nodelist>(), "describe each member of Nodelist once");
-static_assert(everyMemberDescribedOnce<NetAddress>(), "describe each member of NetAddress once");
-static_assert(std::tuple_size_v<DescribedRecords> == 13, "a record is missing a line above");
+template <class... Records>
+constexpr bool everyRecordDescribedOnce(std::tuple<Records...>*) {
+    return (everyMemberDescribedOnce<Records>() && ...);
+}
+static_assert(everyRecordDescribedOnce(static_cast<DescribedRecords*>(nullptr)),
+              "describe each member of every record once");
+
+// Every record that a field can hold, nested or in a table, is among the described records.
+template <class T>
+constexpr bool recordDescribed() {
+    if constexpr (requires { typename T::value_type; }) {
+        return recordDescribed<typename T::value_type>();
+    } else if constexpr (std::is_class_v<T> && !std::is_same_v<T, Text> &&
+                         !std::is_same_v<T, TriState>) {
+        return DescribedRecord<T>;
+    } else {
+        return true;
+    }
+}
+template <class... Held>
+constexpr bool everyRecordHeldIsDescribed(TypeList<Held...>) {
+    return (recordDescribed<Held>() && ...);
+}
+static_assert(everyRecordHeldIsDescribed(FieldTraits<FieldKind::record>::Holds{}) &&
+                  everyRecordHeldIsDescribed(FieldTraits<FieldKind::table>::Holds{}) &&
+                  everyRecordHeldIsDescribed(FieldTraits<FieldKind::address>::Holds{}),
+              "a record held by a field is missing from DescribedRecords");
+
+// The tables of a carbon rule's area follow AreaRef::Table.
+static_assert(areaTables[static_cast<std::size_t>(AreaRef::Table::echoAreas)] ==
+                  ReferencedTable(&Config::echoAreas) &&
+              areaTables[static_cast<std::size_t>(AreaRef::Table::localAreas)] ==
+                  ReferencedTable(&Config::localAreas) &&
+              areaTables[static_cast<std::size_t>(AreaRef::Table::netMailAreas)] ==
+                  ReferencedTable(&Config::netMailAreas) &&
+              areaTables[static_cast<std::size_t>(AreaRef::Table::badArea)] ==
+                  ReferencedTable(&Config::badArea));
 
 }  // namespace
 

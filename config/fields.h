@@ -1,8 +1,10 @@
 #pragma once
 
-// Every field of every record, described once: the name a dump prints, the member, and what
-// kind of value it holds. The dump, the summary, the keyword table and the tests walk these
-// descriptions instead of spelling the fields again; so can any other reader of a record.
+// Every field of every record, described once: the name a dump prints and the member. The
+// member's type gives its kind (config/field_traits.h), except where a description says more:
+// a secret, a path, a flag, or the table a reference points into. The dump, the schema, the C
+// interface, the summary, the keyword table and the tests walk these descriptions instead of
+// spelling the fields again; so can any other reader of a record.
 //
 //   forEachRecordType(f)         f(std::type_identity<R>{}) for every described record R
 //   RecordDescription<R>::name   "Config", "Link", ...
@@ -11,11 +13,13 @@
 //   fieldFor(&R::member)         the field that describes a member, or nullptr
 //   forEachField(record, f)      f(field, value) for every field; value is the member itself
 //   visitField(record, field, f) f(value) for one field
+//   visitFieldTraits(record, field, f)  f(traits, value), traits the FieldTraits of its kind
 //   tableSize(record, field)     the number of elements of a table
+//   tableName(table)             the name of a table of Config that references point into
 //
-// A value is one of the member types below; a table is a std::vector of texts, addresses or
-// described records, and a nested record (the dupe and bad areas) is described too. A member
-// added to a record without a line here stops the build (config/fields.cpp).
+// A table is a std::vector of texts, addresses or described records, and a nested record (the
+// dupe and bad areas) is described too. A member added to a record without a line here, or a
+// member of a type that no FieldTraits entry holds, stops the build (config/fields.cpp).
 
 #include <array>
 #include <cstddef>
@@ -31,42 +35,88 @@
 #include <vector>
 
 #include "config.h"  // relative, like every installed header
+#include "field_traits.h"
 
 namespace lantern {
 
-enum class FieldKind : std::uint8_t {
-    text,       // a text (or a single group character)
-    secret,     // a password: a text that is not shown unless asked for
-    path,       // a text naming a directory or a file
-    number,     // an integer
-    flag,       // an integer that is 0 (off) or not
-    triState,   // a TriState: on, off or not given
-    reference,  // a position in another table (refersTo names it), or none
-    address,    // a NetAddress
-    bytes,      // a std::vector<std::uint8_t>
-    record,     // a nested described record
-    table,      // a std::vector of texts, addresses or described records
+// A described member of Record: its kind, which names the FieldTraits entry that reads it, and
+// the member itself.
+template <FieldKind Kind, class Record, class T>
+struct Member {
+    T Record::*pointer;
+
+    friend constexpr bool operator==(const Member&, const Member&) = default;
 };
 
-// The member types a described field can have.
+namespace detail {
+
+template <class... Lists>
+struct Joined;
+template <>
+struct Joined<> {
+    using type = TypeList<>;
+};
+template <class... A>
+struct Joined<TypeList<A...>> {
+    using type = TypeList<A...>;
+};
+template <class... A, class... B, class... Rest>
+struct Joined<TypeList<A...>, TypeList<B...>, Rest...> : Joined<TypeList<A..., B...>, Rest...> {};
+
+template <FieldKind Kind, class Record, class Types>
+struct MembersOfKind;
+template <FieldKind Kind, class Record, class... T>
+struct MembersOfKind<Kind, Record, TypeList<T...>> {
+    using type = TypeList<Member<Kind, Record, T>...>;
+};
+
+template <class Types>
+struct VariantOf;
+template <class... T>
+struct VariantOf<TypeList<T...>> {
+    using type = std::variant<T...>;
+};
+
+template <class Record, std::size_t... kinds>
+auto memberVariant(std::index_sequence<kinds...>) -> typename VariantOf<typename Joined<
+    typename MembersOfKind<FieldKind(kinds), Record,
+                           typename FieldTraits<FieldKind(kinds)>::Holds>::type...>::type>::type;
+
+template <class T, class... Held>
+constexpr bool holds(TypeList<Held...>) {
+    return (std::is_same_v<T, Held> || ...);
+}
+
+}  // namespace detail
+
+// Whether the FieldTraits entry of kind holds members of type T.
+template <FieldKind kind, class T>
+constexpr bool kindHolds = detail::holds<T>(typename FieldTraits<kind>::Holds{});
+
+// The kind a member's type gives when the description says nothing more: the first kind whose
+// entry holds it. Secrets, paths and flags are said; so is the table a reference points into.
+template <class T>
+constexpr std::optional<FieldKind> kindOf = [] {
+    return [&]<std::size_t... kinds>(std::index_sequence<kinds...>) {
+        std::optional<FieldKind> found;
+        ((found = !found && kindHolds<FieldKind(kinds), T> ? FieldKind(kinds) : found), ...);
+        return found;
+    }
+    (std::make_index_sequence<fieldKindCount>{});
+}();
+
+// Any described member of Record: one alternative for each kind and member type the
+// FieldTraits entries hold.
 template <class Record>
-using MemberOf = std::variant<
-    Text Record::*, std::optional<std::string> Record::*, std::int32_t Record::*,
-    std::uint32_t Record::*, std::uint8_t Record::*, char Record::*, TriState Record::*,
-    Index Record::*, LinkIndex Record::*, NetAddress Record::*, std::vector<std::uint8_t> Record::*,
-    std::optional<AreaRef> Record::*, Area Record::*, std::vector<std::string> Record::*,
-    std::vector<NetAddress> Record::*, std::vector<Link> Record::*, std::vector<Area> Record::*,
-    std::vector<FileArea> Record::*, std::vector<BbsArea> Record::*,
-    std::vector<AreaLink> Record::*, std::vector<Route> Record::*, std::vector<Packer> Record::*,
-    std::vector<Unpacker> Record::*, std::vector<CarbonRule> Record::*,
-    std::vector<Remap> Record::*, std::vector<Nodelist> Record::*>;
+using MemberOf =
+    decltype(detail::memberVariant<Record>(std::make_index_sequence<fieldKindCount>{}));
 
 template <class Record>
 struct Field {
     std::string_view name;  // as the dump prints it
-    FieldKind kind;
+    FieldKind kind;         // the kind of member
     MemberOf<Record> member;
-    std::string_view refersTo = {};  // for a reference: the table of Config it points into
+    ReferencedTable refersTo = {};  // for a reference by index: the table of Config it points into
 };
 
 // Specialised below for every described record: its name and its fields in declared order.
@@ -97,19 +147,42 @@ constexpr const Field<Record>* findField(std::string_view name) {
 template <class Record, class T>
 constexpr const Field<Record>* fieldFor(T Record::*member) {
     for (const Field<Record>& field : RecordDescription<Record>::fields) {
-        if (field.member == MemberOf<Record>(member)) {
+        const bool same = std::visit(
+            [&]<FieldKind kind, class Described>(Member<kind, Record, Described> described) {
+                if constexpr (std::is_same_v<Described, T>) {
+                    return described.pointer == member;
+                } else {
+                    return false;
+                }
+            },
+            field.member);
+        if (same) {
             return &field;
         }
     }
     return nullptr;
 }
 
+// Calls visit(traits, value) with the member that field describes and the FieldTraits entry of
+// its kind; value is const when record is.
+template <class Record, class Visit>
+constexpr decltype(auto) visitFieldTraits(Record& record,
+                                          const Field<std::remove_const_t<Record>>& field,
+                                          Visit&& visit) {
+    using Plain = std::remove_const_t<Record>;
+    return std::visit(
+        [&]<FieldKind kind, class T>(Member<kind, Plain, T> member) -> decltype(auto) {
+            return visit(FieldTraits<kind>{}, record.*member.pointer);
+        },
+        field.member);
+}
+
 // Calls visit(value) with the member that field describes; const when record is.
 template <class Record, class Visit>
 constexpr decltype(auto) visitField(Record& record, const Field<std::remove_const_t<Record>>& field,
                                     Visit&& visit) {
-    return std::visit([&](auto member) -> decltype(auto) { return visit(record.*member); },
-                      field.member);
+    return visitFieldTraits(record, field,
+                            [&](auto, auto& value) -> decltype(auto) { return visit(value); });
 }
 
 // Calls visit(field, value) for every described field of record, in declared order.
@@ -134,51 +207,37 @@ constexpr std::size_t tableSize(const Record& record, const Field<Record>& field
 
 namespace describe {
 
-using K = FieldKind;
+// A field of the kind its member's type gives.
+template <class R, class T>
+constexpr Field<R> field(std::string_view name, T R::*member) {
+    static_assert(kindOf<T>.has_value(), "a member type that no FieldTraits entry holds");
+    static_assert(*kindOf<T> != FieldKind::reference || std::is_same_v<T, std::optional<AreaRef>>,
+                  "a reference by index names the table it points into: describe::reference");
+    return {name, *kindOf<T>, Member<*kindOf<T>, R, T>{member}};
+}
 
-template <class R>
-constexpr Field<R> text(std::string_view name, auto R::*member) {
-    return {name, K::text, member};
+template <FieldKind kind, class R, class T>
+constexpr Field<R> ofKind(std::string_view name, T R::*member, ReferencedTable refersTo = {}) {
+    static_assert(kindHolds<kind, T>, "the FieldTraits entry of this kind does not hold this type");
+    return {name, kind, Member<kind, R, T>{member}, refersTo};
 }
-template <class R>
-constexpr Field<R> secret(std::string_view name, Text R::*member) {
-    return {name, K::secret, member};
+
+template <class R, class T>
+constexpr Field<R> secret(std::string_view name, T R::*member) {
+    return ofKind<FieldKind::secret>(name, member);
 }
-template <class R>
-constexpr Field<R> path(std::string_view name, Text R::*member) {
-    return {name, K::path, member};
+template <class R, class T>
+constexpr Field<R> path(std::string_view name, T R::*member) {
+    return ofKind<FieldKind::path>(name, member);
 }
-template <class R>
-constexpr Field<R> number(std::string_view name, auto R::*member) {
-    return {name, K::number, member};
+template <class R, class T>
+constexpr Field<R> flag(std::string_view name, T R::*member) {
+    return ofKind<FieldKind::flag>(name, member);
 }
-template <class R>
-constexpr Field<R> flag(std::string_view name, auto R::*member) {
-    return {name, K::flag, member};
-}
-template <class R>
-constexpr Field<R> triState(std::string_view name, TriState R::*member) {
-    return {name, K::triState, member};
-}
-template <class R>
-constexpr Field<R> reference(std::string_view name, auto R::*member, std::string_view table) {
-    return {name, K::reference, member, table};
-}
-template <class R>
-constexpr Field<R> address(std::string_view name, NetAddress R::*member) {
-    return {name, K::address, member};
-}
-template <class R>
-constexpr Field<R> bytes(std::string_view name, std::vector<std::uint8_t> R::*member) {
-    return {name, K::bytes, member};
-}
-template <class R>
-constexpr Field<R> record(std::string_view name, auto R::*member) {
-    return {name, K::record, member};
-}
-template <class R>
-constexpr Field<R> table(std::string_view name, auto R::*member) {
-    return {name, K::table, member};
+// A position in table, a table of Config.
+template <class R, class T, class Table>
+constexpr Field<R> reference(std::string_view name, T R::*member, Table Config::*table) {
+    return ofKind<FieldKind::reference>(name, member, table);
 }
 
 }  // namespace describe
@@ -188,9 +247,9 @@ struct RecordDescription<NetAddress> {
     using R = NetAddress;
     static constexpr std::string_view name = "NetAddress";
     static constexpr std::array fields{
-        describe::number("zone", &R::zone),   describe::number("net", &R::net),
-        describe::number("node", &R::node),   describe::number("point", &R::point),
-        describe::text("domain", &R::domain),
+        describe::field("zone", &R::zone),     describe::field("net", &R::net),
+        describe::field("node", &R::node),     describe::field("point", &R::point),
+        describe::field("domain", &R::domain),
     };
 };
 
@@ -199,7 +258,7 @@ struct RecordDescription<AreaLink> {
     using R = AreaLink;
     static constexpr std::string_view name = "AreaLink";
     static constexpr std::array fields{
-        describe::reference("link", &R::link, "links"),
+        describe::reference("link", &R::link, &Config::links),
         describe::flag("export", &R::export_),
         describe::flag("import", &R::import_),
         describe::flag("mandatory", &R::mandatory),
@@ -211,32 +270,32 @@ struct RecordDescription<Area> {
     using R = Area;
     static constexpr std::string_view name = "Area";
     static constexpr std::array fields{
-        describe::text("areaName", &R::areaName),
+        describe::field("areaName", &R::areaName),
         describe::path("fileName", &R::fileName),
-        describe::text("description", &R::description),
-        describe::number("msgbType", &R::msgbType),
-        describe::reference("useAka", &R::useAka, "addr"),
-        describe::table("areaLinks", &R::areaLinks),
-        describe::number("purge", &R::purge),
-        describe::number("maxMsgs", &R::maxMsgs),
-        describe::number("dupeSize", &R::dupeSize),
-        describe::number("dupeHistory", &R::dupeHistory),
+        describe::field("description", &R::description),
+        describe::field("msgbType", &R::msgbType),
+        describe::reference("useAka", &R::useAka, &Config::addr),
+        describe::field("areaLinks", &R::areaLinks),
+        describe::field("purge", &R::purge),
+        describe::field("maxMsgs", &R::maxMsgs),
+        describe::field("dupeSize", &R::dupeSize),
+        describe::field("dupeHistory", &R::dupeHistory),
         describe::flag("keepUnread", &R::keepUnread),
         describe::flag("killRead", &R::killRead),
-        describe::number("dupeCheck", &R::dupeCheck),
+        describe::field("dupeCheck", &R::dupeCheck),
         describe::flag("tinySB", &R::tinySB),
         describe::flag("hFlag", &R::hFlag),
         describe::flag("noPause", &R::noPause),
         describe::flag("mandatory", &R::mandatory),
         describe::flag("dosFile", &R::dosFile),
-        describe::number("levelRead", &R::levelRead),
-        describe::number("levelWrite", &R::levelWrite),
-        describe::text("group", &R::group),
-        describe::text("lArg", &R::lArg),
-        describe::text("wArg", &R::wArg),
-        describe::text("rArg", &R::rArg),
+        describe::field("levelRead", &R::levelRead),
+        describe::field("levelWrite", &R::levelWrite),
+        describe::field("group", &R::group),
+        describe::field("lArg", &R::lArg),
+        describe::field("wArg", &R::wArg),
+        describe::field("rArg", &R::rArg),
         describe::flag("ccOff", &R::ccOff),
-        describe::number("filePerm", &R::filePerm),
+        describe::field("filePerm", &R::filePerm),
         describe::flag("keepSB", &R::keepSB),
     };
 };
@@ -246,21 +305,21 @@ struct RecordDescription<FileArea> {
     using R = FileArea;
     static constexpr std::string_view name = "FileArea";
     static constexpr std::array fields{
-        describe::text("areaName", &R::areaName),
+        describe::field("areaName", &R::areaName),
         describe::path("pathName", &R::pathName),
-        describe::text("description", &R::description),
+        describe::field("description", &R::description),
         describe::flag("passthrough", &R::passthrough),
-        describe::reference("useAka", &R::useAka, "addr"),
-        describe::table("areaLinks", &R::areaLinks),
-        describe::number("levelRead", &R::levelRead),
-        describe::number("levelWrite", &R::levelWrite),
+        describe::reference("useAka", &R::useAka, &Config::addr),
+        describe::field("areaLinks", &R::areaLinks),
+        describe::field("levelRead", &R::levelRead),
+        describe::field("levelWrite", &R::levelWrite),
         describe::flag("mandatory", &R::mandatory),
         describe::flag("hFlag", &R::hFlag),
         describe::flag("noPause", &R::noPause),
-        describe::text("group", &R::group),
-        describe::text("lArg", &R::lArg),
-        describe::text("wArg", &R::wArg),
-        describe::text("rArg", &R::rArg),
+        describe::field("group", &R::group),
+        describe::field("lArg", &R::lArg),
+        describe::field("wArg", &R::wArg),
+        describe::field("rArg", &R::rArg),
     };
 };
 
@@ -269,9 +328,9 @@ struct RecordDescription<BbsArea> {
     using R = BbsArea;
     static constexpr std::string_view name = "BbsArea";
     static constexpr std::array fields{
-        describe::text("areaName", &R::areaName),
+        describe::field("areaName", &R::areaName),
         describe::path("pathName", &R::pathName),
-        describe::text("description", &R::description),
+        describe::field("description", &R::description),
     };
 };
 
@@ -280,9 +339,9 @@ struct RecordDescription<Link> {
     using R = Link;
     static constexpr std::string_view name = "Link";
     static constexpr std::array fields{
-        describe::address("hisAka", &R::hisAka),
-        describe::reference("ourAka", &R::ourAka, "addr"),
-        describe::text("name", &R::name),
+        describe::field("hisAka", &R::hisAka),
+        describe::reference("ourAka", &R::ourAka, &Config::addr),
+        describe::field("name", &R::name),
         describe::secret("defaultPwd", &R::defaultPwd),
         describe::secret("pktPwd", &R::pktPwd),
         describe::secret("ticPwd", &R::ticPwd),
@@ -290,35 +349,35 @@ struct RecordDescription<Link> {
         describe::secret("filefixPwd", &R::filefixPwd),
         describe::secret("bbsPwd", &R::bbsPwd),
         describe::secret("sessionPwd", &R::sessionPwd),
-        describe::text("handle", &R::handle),
-        describe::text("email", &R::email),
+        describe::field("handle", &R::handle),
+        describe::field("email", &R::email),
         describe::flag("autoAreaCreate", &R::autoAreaCreate),
         describe::flag("autoFileCreate", &R::autoFileCreate),
         describe::flag("areaFix", &R::areaFix),
         describe::flag("fileFix", &R::fileFix),
         describe::flag("forwardRequests", &R::forwardRequests),
         describe::flag("frequestFromUplink", &R::frequestFromUplink),
-        describe::number("allowEmptyPktPwd", &R::allowEmptyPktPwd),
-        describe::number("forwardPkts", &R::forwardPkts),
-        describe::reference("packer", &R::packer, "packs"),
-        describe::number("echoMailFlavour", &R::echoMailFlavour),
-        describe::number("fileEchoFlavour", &R::fileEchoFlavour),
-        describe::text("linkGrp", &R::linkGrp),
-        describe::text("accessGrp", &R::accessGrp),
-        describe::text("autoAreaCreateFile", &R::autoAreaCreateFile),
-        describe::text("autoFileCreateFile", &R::autoFileCreateFile),
-        describe::text("autoAreaCreateDefaults", &R::autoAreaCreateDefaults),
-        describe::text("autoFileCreateDefaults", &R::autoFileCreateDefaults),
+        describe::field("allowEmptyPktPwd", &R::allowEmptyPktPwd),
+        describe::field("forwardPkts", &R::forwardPkts),
+        describe::reference("packer", &R::packer, &Config::packs),
+        describe::field("echoMailFlavour", &R::echoMailFlavour),
+        describe::field("fileEchoFlavour", &R::fileEchoFlavour),
+        describe::field("linkGrp", &R::linkGrp),
+        describe::field("accessGrp", &R::accessGrp),
+        describe::field("autoAreaCreateFile", &R::autoAreaCreateFile),
+        describe::field("autoFileCreateFile", &R::autoFileCreateFile),
+        describe::field("autoAreaCreateDefaults", &R::autoAreaCreateDefaults),
+        describe::field("autoFileCreateDefaults", &R::autoFileCreateDefaults),
         describe::path("forwardRequestFile", &R::forwardRequestFile),
-        describe::text("remoteRobotName", &R::remoteRobotName),
+        describe::field("remoteRobotName", &R::remoteRobotName),
         describe::flag("pause", &R::pause),
-        describe::number("autoPause", &R::autoPause),
-        describe::number("level", &R::level),
-        describe::number("arcmailSize", &R::arcmailSize),
-        describe::triState("export", &R::export_),
-        describe::triState("import", &R::import_),
-        describe::triState("mandatory", &R::mandatory),
-        describe::text("optGrp", &R::optGrp),
+        describe::field("autoPause", &R::autoPause),
+        describe::field("level", &R::level),
+        describe::field("arcmailSize", &R::arcmailSize),
+        describe::field("export", &R::export_),
+        describe::field("import", &R::import_),
+        describe::field("mandatory", &R::mandatory),
+        describe::field("optGrp", &R::optGrp),
     };
 };
 
@@ -327,11 +386,11 @@ struct RecordDescription<Route> {
     using R = Route;
     static constexpr std::string_view name = "Route";
     static constexpr std::array fields{
-        describe::number("flavour", &R::flavour),
+        describe::field("flavour", &R::flavour),
         describe::flag("enc", &R::enc),
-        describe::reference("target", &R::target, "links"),
-        describe::number("routeVia", &R::routeVia),
-        describe::text("pattern", &R::pattern),
+        describe::reference("target", &R::target, &Config::links),
+        describe::field("routeVia", &R::routeVia),
+        describe::field("pattern", &R::pattern),
     };
 };
 
@@ -340,8 +399,8 @@ struct RecordDescription<Packer> {
     using R = Packer;
     static constexpr std::string_view name = "Packer";
     static constexpr std::array fields{
-        describe::text("name", &R::name),
-        describe::text("call", &R::call),
+        describe::field("name", &R::name),
+        describe::field("call", &R::call),
     };
 };
 
@@ -350,9 +409,9 @@ struct RecordDescription<Unpacker> {
     using R = Unpacker;
     static constexpr std::string_view name = "Unpacker";
     static constexpr std::array fields{
-        describe::number("offset", &R::offset), describe::bytes("matchCode", &R::matchCode),
-        describe::bytes("mask", &R::mask),      describe::number("codeSize", &R::codeSize),
-        describe::text("call", &R::call),
+        describe::field("offset", &R::offset), describe::field("matchCode", &R::matchCode),
+        describe::field("mask", &R::mask),     describe::field("codeSize", &R::codeSize),
+        describe::field("call", &R::call),
     };
 };
 
@@ -361,14 +420,10 @@ struct RecordDescription<CarbonRule> {
     using R = CarbonRule;
     static constexpr std::string_view name = "CarbonRule";
     static constexpr std::array fields{
-        describe::number("type", &R::type),
-        describe::text("text", &R::text),
-        describe::text("reason", &R::reason),
-        describe::reference("area", &R::area, "netMailAreas, echoAreas, localAreas or badArea"),
-        describe::text("areaName", &R::areaName),
-        describe::flag("isEcho", &R::isEcho),
-        describe::flag("isNetMail", &R::isNetMail),
-        describe::flag("move", &R::move),
+        describe::field("type", &R::type),          describe::field("text", &R::text),
+        describe::field("reason", &R::reason),      describe::field("area", &R::area),
+        describe::field("areaName", &R::areaName),  describe::flag("isEcho", &R::isEcho),
+        describe::flag("isNetMail", &R::isNetMail), describe::flag("move", &R::move),
         describe::flag("external", &R::external),
     };
 };
@@ -378,9 +433,9 @@ struct RecordDescription<Remap> {
     using R = Remap;
     static constexpr std::string_view name = "Remap";
     static constexpr std::array fields{
-        describe::address("oldAddress", &R::oldAddress),
-        describe::address("newAddress", &R::newAddress),
-        describe::text("toName", &R::toName),
+        describe::field("oldAddress", &R::oldAddress),
+        describe::field("newAddress", &R::newAddress),
+        describe::field("toName", &R::toName),
     };
 };
 
@@ -389,11 +444,11 @@ struct RecordDescription<Nodelist> {
     using R = Nodelist;
     static constexpr std::string_view name = "Nodelist";
     static constexpr std::array fields{
-        describe::text("nodelistName", &R::nodelistName),
-        describe::text("diffUpdate", &R::diffUpdate),
-        describe::text("fullUpdate", &R::fullUpdate),
-        describe::number("defaultZone", &R::defaultZone),
-        describe::number("format", &R::format),
+        describe::field("nodelistName", &R::nodelistName),
+        describe::field("diffUpdate", &R::diffUpdate),
+        describe::field("fullUpdate", &R::fullUpdate),
+        describe::field("defaultZone", &R::defaultZone),
+        describe::field("format", &R::format),
     };
 };
 
@@ -402,14 +457,14 @@ struct RecordDescription<Config> {
     using R = Config;
     static constexpr std::string_view name = "Config";
     static constexpr std::array fields{
-        describe::number("versionMajor", &R::versionMajor),
-        describe::number("versionMinor", &R::versionMinor),
-        describe::text("name", &R::name),
-        describe::text("location", &R::location),
-        describe::text("sysop", &R::sysop),
-        describe::table("addr", &R::addr),
-        describe::table("publicDirs", &R::publicDirs),
-        describe::table("links", &R::links),
+        describe::field("versionMajor", &R::versionMajor),
+        describe::field("versionMinor", &R::versionMinor),
+        describe::field("name", &R::name),
+        describe::field("location", &R::location),
+        describe::field("sysop", &R::sysop),
+        describe::field("addr", &R::addr),
+        describe::field("publicDirs", &R::publicDirs),
+        describe::field("links", &R::links),
         describe::path("inbound", &R::inbound),
         describe::path("outbound", &R::outbound),
         describe::path("protInbound", &R::protInbound),
@@ -429,28 +484,28 @@ struct RecordDescription<Config> {
         describe::path("passFileAreaDir", &R::passFileAreaDir),
         describe::path("semaDir", &R::semaDir),
         describe::path("badFilesDir", &R::badFilesDir),
-        describe::text("logLevels", &R::logLevels),
-        describe::record("dupeArea", &R::dupeArea),
-        describe::record("badArea", &R::badArea),
-        describe::table("netMailAreas", &R::netMailAreas),
-        describe::table("echoAreas", &R::echoAreas),
-        describe::table("localAreas", &R::localAreas),
-        describe::table("fileAreas", &R::fileAreas),
-        describe::table("bbsAreas", &R::bbsAreas),
-        describe::table("routes", &R::routes),
-        describe::table("routeFile", &R::routeFile),
-        describe::table("routeMail", &R::routeMail),
-        describe::table("packs", &R::packs),
-        describe::table("unpacks", &R::unpacks),
+        describe::field("logLevels", &R::logLevels),
+        describe::field("dupeArea", &R::dupeArea),
+        describe::field("badArea", &R::badArea),
+        describe::field("netMailAreas", &R::netMailAreas),
+        describe::field("echoAreas", &R::echoAreas),
+        describe::field("localAreas", &R::localAreas),
+        describe::field("fileAreas", &R::fileAreas),
+        describe::field("bbsAreas", &R::bbsAreas),
+        describe::field("routes", &R::routes),
+        describe::field("routeFile", &R::routeFile),
+        describe::field("routeMail", &R::routeMail),
+        describe::field("packs", &R::packs),
+        describe::field("unpacks", &R::unpacks),
         describe::path("intab", &R::intab),
         describe::path("outtab", &R::outtab),
-        describe::text("echoTossLog", &R::echoTossLog),
-        describe::text("importLog", &R::importLog),
-        describe::text("linkWithImportLog", &R::linkWithImportLog),
-        describe::text("lockFile", &R::lockFile),
-        describe::number("logOwnerUser", &R::logOwnerUser),
-        describe::number("logOwnerGroup", &R::logOwnerGroup),
-        describe::number("logPerm", &R::logPerm),
+        describe::field("echoTossLog", &R::echoTossLog),
+        describe::field("importLog", &R::importLog),
+        describe::field("linkWithImportLog", &R::linkWithImportLog),
+        describe::field("lockFile", &R::lockFile),
+        describe::field("logOwnerUser", &R::logOwnerUser),
+        describe::field("logOwnerGroup", &R::logOwnerGroup),
+        describe::field("logPerm", &R::logPerm),
         describe::path("fileAreasLog", &R::fileAreasLog),
         describe::path("longNameList", &R::longNameList),
         describe::path("fileNewAreasLog", &R::fileNewAreasLog),
@@ -458,24 +513,24 @@ struct RecordDescription<Config> {
         describe::path("filePassList", &R::filePassList),
         describe::path("fileDupeList", &R::fileDupeList),
         describe::path("msgIdFile", &R::msgIdFile),
-        describe::table("carbons", &R::carbons),
+        describe::field("carbons", &R::carbons),
         describe::flag("carbonAndQuit", &R::carbonAndQuit),
         describe::flag("carbonKeepSb", &R::carbonKeepSb),
-        describe::table("configFiles", &R::configFiles),
-        describe::table("remaps", &R::remaps),
+        describe::field("configFiles", &R::configFiles),
+        describe::field("remaps", &R::remaps),
         describe::flag("areafixFromPkt", &R::areafixFromPkt),
         describe::flag("areafixKillReports", &R::areafixKillReports),
         describe::flag("areafixKillRequests", &R::areafixKillRequests),
-        describe::number("areafixMsgSize", &R::areafixMsgSize),
-        describe::text("areafixSplitStr", &R::areafixSplitStr),
-        describe::text("publicGroup", &R::publicGroup),
-        describe::text("reportTo", &R::reportTo),
+        describe::field("areafixMsgSize", &R::areafixMsgSize),
+        describe::field("areafixSplitStr", &R::areafixSplitStr),
+        describe::field("publicGroup", &R::publicGroup),
+        describe::field("reportTo", &R::reportTo),
         describe::flag("logEchoToScreen", &R::logEchoToScreen),
         describe::flag("separateBundles", &R::separateBundles),
-        describe::number("defArcmailSize", &R::defArcmailSize),
+        describe::field("defArcmailSize", &R::defArcmailSize),
         describe::flag("ignoreCapWord", &R::ignoreCapWord),
-        describe::text("afterUnpack", &R::afterUnpack),
-        describe::text("beforePack", &R::beforePack),
+        describe::field("afterUnpack", &R::afterUnpack),
+        describe::field("beforePack", &R::beforePack),
         describe::flag("createDirs", &R::createDirs),
         describe::flag("longDirNames", &R::longDirNames),
         describe::flag("splitDirs", &R::splitDirs),
@@ -484,15 +539,15 @@ struct RecordDescription<Config> {
         describe::flag("fileCheckDest", &R::fileCheckDest),
         describe::flag("filefixKillReports", &R::filefixKillReports),
         describe::flag("filefixKillRequests", &R::filefixKillRequests),
-        describe::number("fileDescPos", &R::fileDescPos),
-        describe::number("dlcDigits", &R::dlcDigits),
-        describe::number("fileMaxDupeAge", &R::fileMaxDupeAge),
-        describe::number("fileFileUMask", &R::fileFileUMask),
-        describe::number("fileDirUMask", &R::fileDirUMask),
+        describe::field("fileDescPos", &R::fileDescPos),
+        describe::field("dlcDigits", &R::dlcDigits),
+        describe::field("fileMaxDupeAge", &R::fileMaxDupeAge),
+        describe::field("fileFileUMask", &R::fileFileUMask),
+        describe::field("fileDirUMask", &R::fileDirUMask),
         describe::secret("fileLocalPwd", &R::fileLocalPwd),
-        describe::text("fileLDescString", &R::fileLDescString),
-        describe::table("nodelists", &R::nodelists),
-        describe::text("fidoUserList", &R::fidoUserList),
+        describe::field("fileLDescString", &R::fileLDescString),
+        describe::field("nodelists", &R::nodelists),
+        describe::field("fidoUserList", &R::fidoUserList),
     };
 };
 
@@ -506,6 +561,18 @@ constexpr void forEachRecordType(Visit&& visit) {
         (visit(std::type_identity<std::tuple_element_t<I, DescribedRecords>>{}), ...);
     }
     (std::make_index_sequence<std::tuple_size_v<DescribedRecords>>{});
+}
+
+constexpr std::string_view tableName(const ReferencedTable& table) {
+    return std::visit(
+        [](auto member) -> std::string_view {
+            if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+                return {};
+            } else {
+                return fieldFor(member)->name;
+            }
+        },
+        table);
 }
 
 }  // namespace lantern

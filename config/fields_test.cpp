@@ -113,9 +113,11 @@ TEST(FieldDescriptions, DescribeEveryRecordSoundly) {
                 std::string(RecordDescription<Record>::name) + "." + std::string(field.name);
             EXPECT_FALSE(field.name.empty()) << at;
             EXPECT_EQ(findField<Record>(field.name), &field) << at;
-            EXPECT_EQ(field.kind == FieldKind::reference, !field.refersTo.empty()) << at;
-            if (field.kind == FieldKind::reference && !std::is_same_v<T, std::optional<AreaRef>>) {
-                const Field<Config>* table = findField<Config>(field.refersTo);
+            // A reference by index names its table; a carbon rule's area names it in its value.
+            const bool byIndex = std::is_same_v<T, Index> || std::is_same_v<T, LinkIndex>;
+            EXPECT_EQ(byIndex, !std::holds_alternative<std::monostate>(field.refersTo)) << at;
+            if (byIndex) {
+                const Field<Config>* table = findField<Config>(tableName(field.refersTo));
                 ASSERT_NE(table, nullptr) << at;
                 EXPECT_EQ(table->kind, FieldKind::table) << at;
             }
@@ -126,6 +128,9 @@ TEST(FieldDescriptions, DescribeEveryRecordSoundly) {
             EXPECT_EQ(nested, DescribedRecord<T>) << at;
         });
     });
+    for (const ReferencedTable& table : areaTables) {
+        EXPECT_NE(findField<Config>(tableName(table)), nullptr);
+    }
     EXPECT_EQ(records.front(), "Config");
     EXPECT_EQ(records.size(), std::tuple_size_v<DescribedRecords>);
 }

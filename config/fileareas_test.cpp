@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "config/testing.h"
+#include "config/testing_cases.h"
 
 namespace lantern {
 namespace {
@@ -26,26 +27,25 @@ std::string failure(int code, const std::string& line, const std::string& messag
     return testing::failedStatement(code, 6, line, messages);
 }
 
-struct Case {
-    std::string line;      // a filearea statement, on line 6
-    std::string messages;  // all of them
-    std::function<void(const FileArea&)> check;
-};
+// A filearea statement, on line 6, that makes the one file area.
+using Case = testing::Case<FileArea>;
 
 void runCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        auto loaded = load(c.line + "\n");
-        EXPECT_EQ(loaded.messages, c.messages) << c.line;
-        ASSERT_EQ(loaded.config->fileAreas.size(), 1u) << c.line;
-        if (c.check) {
-            c.check(loaded.config->fileAreas[0]);
-        }
-    }
+    testing::runCases(
+        cases,
+        [](const std::string& line) {
+            testing::Loaded loaded = load(line + "\n");
+            EXPECT_EQ(loaded.config->fileAreas.size(), 1u) << line;
+            return loaded;
+        },
+        [](const Config& config) {
+            return config.fileAreas.empty() ? nullptr : &config.fileAreas[0];
+        });
 }
 
 Case failing(const std::string& line, const std::string& messages,
              std::function<void(const FileArea&)> check = nullptr) {
-    return {line, failure(1, line, messages), std::move(check)};
+    return testing::failingCase(6, line, messages, std::move(check));
 }
 
 TEST(FileAreaLine, NameAndPath) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "config/testing.h"
+#include "config/testing_cases.h"
 
 namespace lantern {
 namespace {
@@ -19,21 +20,13 @@ testing::Loaded load(const std::string& lines) {
     return testing::loadText("msgbasedir passthrough\n" + lines, fs);
 }
 
-struct Case {
-    std::string lines;
-    std::string messages;                    // after the msgbasedir line (line 1)
-    std::function<void(const Link&)> check;  // on the last link
-};
+// Lines after the msgbasedir line (line 1), and a check of the last link.
+using Case = testing::Case<Link>;
 
 void runCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        auto loaded = load(c.lines);
-        EXPECT_EQ(loaded.messages, c.messages) << c.lines;
-        if (c.check) {
-            ASSERT_FALSE(loaded.config->links.empty()) << c.lines;
-            c.check(loaded.config->links.back());
-        }
-    }
+    testing::runCases(cases, load, [](const Config& config) {
+        return config.links.empty() ? nullptr : &config.links.back();
+    });
 }
 
 // The messages of one failing statement on line 3, after "link Bob" on line 2.

@@ -157,7 +157,7 @@ std::unique_ptr<Config> loadConfig(const LoadOptions& options,
     std::optional<std::string> located =
         path ? path : findConfigFile("LANTERN", "config", fileSystemOf(options));
     if (!located) {
-        std::fprintf(options.messages, "Could not find Config-file\n");
+        std::fputs(noConfigFileMessage, options.messages);
         if (options.onNoConfigFile) {
             std::fflush(options.messages);
             options.onNoConfigFile(configFileCandidates("LANTERN", "config"));

@@ -76,6 +76,9 @@ struct LoadResult {
     std::vector<LoadMessage> messages;
 };
 
+// What a load says when it finds no configuration file.
+inline constexpr char noConfigFileMessage[] = "Could not find Config-file\n";
+
 // The names findConfigFile() tries, in its order.
 LANTERN_EXPORT std::vector<std::string> configFileCandidates(const char* variable,
                                                              const char* fileName);

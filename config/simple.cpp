@@ -54,14 +54,11 @@ int parseOwnAddress(Statement& statement) {
 int parsePublicDir(Statement& statement) {
     const std::optional<std::string_view> argument = statement.restOfLine();
     if (!argument) {
-        std::fprintf(statement.messages(), "Line %d: There is a path missing after %s!\n",
-                     statement.lineNumber(), statement.keyword());
-        return 1;
+        return pathMissing(statement);
     }
+    // Unlike a path field, the directory is looked for, and named, as written.
     if (!directoryExists(*argument, statement.reader().fileSystem())) {
-        std::fprintf(statement.messages(), "Line %d: Path %s not found!\n", statement.lineNumber(),
-                     std::string(*argument).c_str());
-        return 1;
+        return pathNotFound(statement, *argument);
     }
     statement.config.publicDirs.push_back(withFinalBackslash(*argument));
     return 0;
@@ -76,6 +73,9 @@ int parseMsgBaseDir(Statement& statement) {
     return parsePath(statement, argument, statement.config.msgBaseDir);
 }
 
+// Accepted for the configurations that carry it, with its argument ignored on purpose: the
+// owner of the log files is never taken from the configuration, so both owner fields stay
+// unset (-1).
 int parseLogOwner(Statement&) {
     return 0;
 }

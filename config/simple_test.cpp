@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "config/testing.h"
+#include "config/testing_cases.h"
 
 namespace lantern {
 namespace {
@@ -19,20 +20,11 @@ testing::Loaded load(const std::string& lines) {
     return testing::loadText("msgbasedir passthrough\n" + lines, fs);
 }
 
-struct Case {
-    const char* lines;
-    const char* messages;  // after the msgbasedir line (line 1)
-    std::function<void(const Config&)> check;
-};
+// Lines after the msgbasedir line (line 1), and a check of the whole record.
+using Case = testing::Case<Config>;
 
 void runCases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
-        auto loaded = load(c.lines);
-        EXPECT_EQ(loaded.messages, c.messages) << c.lines;
-        if (c.check) {
-            c.check(*loaded.config);
-        }
-    }
+    testing::runCases(cases, load, [](const Config& config) { return &config; });
 }
 
 TEST(SimpleStatements, Texts) {

@@ -42,21 +42,15 @@ std::string captured(Write write);
 
 }  // namespace lantern::testing
 
-#include <cstdio>
-#include <cstdlib>
+#include "platform/memory_stream.h"
 
 namespace lantern::testing {
 
 template <class Write>
 std::string captured(Write write) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* stream = open_memstream(&buffer, &size);
-    write(stream);
-    std::fclose(stream);
-    std::string text(buffer, size);
-    std::free(buffer);
-    return text;
+    const platform::MemoryStream stream;
+    write(stream.stream());
+    return stream.text();
 }
 
 }  // namespace lantern::testing

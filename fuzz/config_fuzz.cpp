@@ -10,11 +10,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "capi/adopt.h"
 #include "capi/lantern.h"
 #include "common/text.h"
+#include "config/fields.h"
 #include "config/links.h"
 #include "config/load.h"
 #include "fuzz/null_stream.h"
@@ -31,67 +34,45 @@ using lantern::Config;
 using lantern::Index;
 using lantern::LoadResult;
 
-void requireInto(const Index& reference, std::size_t tableSize) {
-    if (reference && *reference >= tableSize) {
+// A reference leads to an element of its table, or to the one record it names.
+void requireInto(const Config& config, const lantern::ReferencedPosition& reference) {
+    const bool inside = std::visit(
+        [&](auto table) {
+            if constexpr (std::is_same_v<decltype(table), std::monostate>) {
+                return false;
+            } else if constexpr (requires { (config.*table).size(); }) {
+                return reference.position < (config.*table).size();
+            } else {
+                return reference.position == 0;
+            }
+        },
+        reference.table);
+    if (!inside) {
         std::abort();
     }
 }
 
-template <class AnyArea>
-void checkArea(const AnyArea& area, const Config& config) {
-    requireInto(area.useAka, config.addr.size());
-    for (const lantern::AreaLink& link : area.areaLinks) {
-        requireInto(link.link, config.links.size());
-    }
-}
+// Every reference of every record the configuration holds, found through the field
+// descriptions, so that a new reference is checked as soon as it is described.
+struct ReferenceCheck {
+    const Config& config;
 
-template <class Table>
-void checkAreas(const Table& areas, const Config& config) {
-    for (const auto& area : areas) {
-        checkArea(area, config);
-    }
-}
-
-void checkRoutes(const std::vector<lantern::Route>& routes, const Config& config) {
-    for (const lantern::Route& route : routes) {
-        requireInto(route.target, config.links.size());
-    }
-}
-
-std::size_t areaTableSize(const Config& config, lantern::AreaRef::Table table) {
-    switch (table) {
-        case lantern::AreaRef::Table::echoAreas:
-            return config.echoAreas.size();
-        case lantern::AreaRef::Table::localAreas:
-            return config.localAreas.size();
-        case lantern::AreaRef::Table::netMailAreas:
-            return config.netMailAreas.size();
-        case lantern::AreaRef::Table::badArea:
-            return 1;
-    }
-    std::abort();
-}
-
-void checkReferences(const Config& config) {
-    checkArea(config.dupeArea, config);
-    checkArea(config.badArea, config);
-    checkAreas(config.netMailAreas, config);
-    checkAreas(config.echoAreas, config);
-    checkAreas(config.localAreas, config);
-    checkAreas(config.fileAreas, config);
-    for (const lantern::Link& link : config.links) {
-        requireInto(link.ourAka, config.addr.size());
-        requireInto(link.packer, config.packs.size());
-    }
-    checkRoutes(config.routes, config);
-    checkRoutes(config.routeFile, config);
-    checkRoutes(config.routeMail, config);
-    for (const lantern::CarbonRule& rule : config.carbons) {
-        if (rule.area && rule.area->table != lantern::AreaRef::Table::badArea) {
-            requireInto(rule.area->index, areaTableSize(config, rule.area->table));
+    template <lantern::DescribedRecord Record>
+    void record(const Record& value) const {
+        for (const lantern::Field<Record>& field : lantern::fieldsOf<Record>()) {
+            lantern::visitFieldTraits(value, field, [&](auto traits, const auto& member) {
+                if constexpr (requires { traits.target(field, member); }) {
+                    if (!traits.absent(member)) {
+                        requireInto(config, traits.target(field, member));
+                    }
+                }
+                if constexpr (requires { traits.forEachRecord(member, *this); }) {
+                    traits.forEachRecord(member, [&](const auto& nested) { record(nested); });
+                }
+            });
         }
     }
-}
+};
 
 void require(bool condition) {
     if (!condition) {
@@ -283,7 +264,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.fileSystem = &fileSystem;
     LoadResult result = loadConfiguration(options, std::string(mainFile));
     if (result.config) {
-        checkReferences(*result.config);
+        ReferenceCheck{*result.config}.record(*result.config);
     }
     walkThroughC(std::move(result));
     return 0;

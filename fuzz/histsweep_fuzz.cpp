@@ -24,6 +24,7 @@
 #include "config/config.h"
 #include "platform/clock.h"
 #include "platform/memory_file_system.h"
+#include "platform/memory_stream.h"
 #include "tools/histsweep/dupe_files.h"
 #include "tools/histsweep/dupe_fixture.h"
 #include "tools/histsweep/purge.h"
@@ -107,13 +108,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fileOrEmpty(fileSystem, names.data), fileOrEmpty(fileSystem, names.index));
     const bool unhindered = original && failingCall == 0 && (options & (2 | 4 | 8)) == 0;
 
-    char* errorText = nullptr;
-    std::size_t errorSize = 0;
-    std::FILE* errors = open_memstream(&errorText, &errorSize);
-    const int result = purgeArea(config, area, fileSystem, FixedClock(now), errors);
-    std::fclose(errors);
-    const bool reported = errorSize > 0;
-    std::free(errorText);
+    const platform::MemoryStream errors;
+    const int result = purgeArea(config, area, fileSystem, FixedClock(now), errors.stream());
+    const bool reported = !errors.text().empty();
 
     const std::optional<testing::FixtureBase> purged = testing::decodeBase(
         fileOrEmpty(fileSystem, names.data), fileOrEmpty(fileSystem, names.index));

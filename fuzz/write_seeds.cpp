@@ -19,16 +19,7 @@ using namespace lantern::testing;
 // A small system: two addresses, two links with packers, forward requests and auto-creation,
 // areas of every kind, base type and option, and carbon entries.
 FastEchoFixture fullSystem() {
-    FastEchoFixture fixture;
-    fixture.globalFlags = 8;
-    fixture.netmailPath = "c:\\fe\\netmail\\";
-    fixture.protInboundPath = "c:\\fe\\prot\\";
-    fixture.outboundPath = "c:\\fe\\out\\";
-    fixture.inboundPath = "c:\\fe\\in\\";
-    fixture.tempOutboundPath = "c:\\fe\\tmpout\\";
-    fixture.tempInboundPath = "c:\\fe\\tmpin\\";
-    fixture.sysopName = "Jane Sysop";
-    fixture.carbons[0] = {1, "Jane", 7};
+    FastEchoFixture fixture = fullHeader();
     fixture.carbons[1] = {5, "odd kind", 7};
     fixture.carbons[9] = {4, "MSGID", 8};
     fixture.akaCount = 3;

@@ -13,7 +13,8 @@
 namespace lantern::testing {
 namespace {
 
-const std::string completionDir = std::string(LANTERN_SOURCE_DIR) + "/completion";
+// As the build fills them in with the names of the commands.
+const std::string completionDir = std::string(LANTERN_BUILD_DIR) + "/completion";
 
 struct Completion {
     std::vector<std::string> words;  // the last one is being completed

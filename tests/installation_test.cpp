@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "tests/harness.h"
@@ -18,11 +19,11 @@ TEST(Installation, KeepsTheTestToolOffThePathAndPutsTheCompletionsInPlace) {
     const ToolRun installed = sandbox.runShell("cmake --install " LANTERN_BUILD_DIR " --prefix " +
                                                sandbox.path("usr") + " >/dev/null");
     ASSERT_EQ(installed.status, 0) << installed.err;
-    for (const char* tool :
-         {"lanterncheck", "histsweep", "lantern2squish", "lantern2golded", "fe2lantern"}) {
-        EXPECT_TRUE(sandbox.exists(std::string("usr/bin/") + tool)) << tool;
-        EXPECT_TRUE(sandbox.exists(std::string("usr/share/bash-completion/completions/") + tool))
-            << tool;
+    // Every command of the build's list.
+    std::istringstream commands(LANTERN_COMMAND_NAMES);
+    for (std::string tool; commands >> tool;) {
+        EXPECT_TRUE(sandbox.exists("usr/bin/" + tool)) << tool;
+        EXPECT_TRUE(sandbox.exists("usr/share/bash-completion/completions/" + tool)) << tool;
     }
     EXPECT_FALSE(sandbox.exists("usr/bin/scribble"));
     EXPECT_FALSE(sandbox.exists("usr/share/bash-completion/completions/scribble"));

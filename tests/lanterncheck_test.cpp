@@ -114,7 +114,8 @@ TEST_F(LanterncheckTest, JsonHoldsEveryTextExactly) {
     EXPECT_EQ(document["addr"][0],
               (json{{"zone", 2}, {"net", 5020}, {"node", 1}, {"point", 3}, {"domain", "fidonet"}}));
     EXPECT_EQ(document["configFiles"], json::array({sandbox_.path("config")}));
-    EXPECT_EQ(document["badArea"]["group"], std::string(1, '\0'));
+    // An area that was never defined has no group, as it has no name.
+    EXPECT_EQ(document["badArea"]["group"], nullptr);
     EXPECT_FALSE(document.contains("addrCount"));
     EXPECT_EQ(json::parse(check({"--json", "--show-secrets"}).out)["fileLocalPwd"], "secret");
 }

@@ -149,10 +149,7 @@ TEST_F(OutputOnAFullDisk, TheGeneratorsLeaveTheOldOutput) {
 }
 
 TEST_F(OutputOnAFullDisk, Fe2lanternLeavesTheOldOutputAndStopsAtOnce) {
-    FastEchoFixture fixture;
-    fixture.sysopName = "Jane";
-    fixture.akaCount = 1;
-    fixture.blocks = {akaBlock({{2, 240, 1, 0}})};
+    FastEchoFixture fixture = smallSystem();
     for (std::uint16_t number = 0; number < 3000; ++number) {
         FixtureArea area;
         area.name = "FIDO.AREA." + std::to_string(number);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,18 @@
 namespace lantern::testing {
 namespace {
 
-const std::vector<std::string> tools = {"lanterncheck",      "lanternedit",    "histsweep",
-                                        "lantern2squish",    "lantern2golded", "lantern2binkd",
-                                        "lantern2crashmail", "fe2lantern",     "scribble"};
+// The words of a list of the build, one tool each.
+std::vector<std::string> wordsOf(const std::string& list) {
+    std::vector<std::string> words;
+    std::istringstream stream(list);
+    for (std::string word; stream >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+// Every tool of the build's list.
+const std::vector<std::string> tools = wordsOf(LANTERN_TOOL_NAMES);
 
 TEST(StandardOptions, HelpIsPrintedAndNothingElseHappens) {
     for (const std::string& tool : tools) {

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
 #include "platform/memory_file_system.h"
+#include "platform/memory_stream.h"
 #include "tools/fe2lantern/fastecho_fixture.h"
 
 namespace lantern {
@@ -20,22 +20,15 @@ struct ConversionRun {
 };
 
 ConversionRun convert(platform::MemoryFileSystem& fileSystem, const char* input) {
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* errors = open_memstream(&buffer, &size);
+    const platform::MemoryStream errors;
     ConversionRun run;
-    run.status = convertFastEchoFile(input, fileSystem, errors);
-    std::fclose(errors);
-    run.errors.assign(buffer, size);
-    std::free(buffer);
+    run.status = convertFastEchoFile(input, fileSystem, errors.stream());
+    run.errors = errors.text();
     return run;
 }
 
 FastEchoFixture smallFixture() {
-    FastEchoFixture fixture;
-    fixture.sysopName = "Jane";
-    fixture.akaCount = 1;
-    fixture.blocks = {testing::akaBlock({{2, 240, 1, 0}})};
+    FastEchoFixture fixture = testing::smallSystem();
     FixtureNode node;
     node.address = {2, 240, 2, 0};
     node.name = "Uplink";

@@ -49,16 +49,7 @@ std::vector<std::uint16_t> zones(const std::vector<FastEchoAka>& akas) {
 }
 
 TEST(ReadFastEchoConfig, ReadsTheHeaderFieldsAtTheirOffsets) {
-    FastEchoFixture fixture;
-    fixture.globalFlags = 8;
-    fixture.netmailPath = "c:\\fe\\netmail\\";
-    fixture.protInboundPath = "c:\\fe\\prot\\";
-    fixture.outboundPath = "c:\\fe\\out\\";
-    fixture.inboundPath = "c:\\fe\\in\\";
-    fixture.tempOutboundPath = "c:\\fe\\tmpout\\";
-    fixture.tempInboundPath = "c:\\fe\\tmpin\\";
-    fixture.sysopName = "Jane Sysop";
-    fixture.carbons[0] = {1, "Jane", 7};
+    FastEchoFixture fixture = testing::fullHeader();
     fixture.carbons[9] = {4, "MSGID", 0xBEEF};
     fixture.forwardRequestCount = 3;
     fixture.groupDefaultCount = 4;

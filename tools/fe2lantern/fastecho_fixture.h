@@ -276,4 +276,28 @@ struct FastEchoFixture {
     }
 };
 
+// The smallest system the tests build on: the sysop Jane and the one address 2:240/1.
+inline FastEchoFixture smallSystem() {
+    FastEchoFixture fixture;
+    fixture.sysopName = "Jane";
+    fixture.akaCount = 1;
+    fixture.blocks = {akaBlock({{2, 240, 1, 0}})};
+    return fixture;
+}
+
+// A header with every path, the sysop Jane Sysop and her carbon copy to area 7.
+inline FastEchoFixture fullHeader() {
+    FastEchoFixture fixture;
+    fixture.globalFlags = 8;
+    fixture.netmailPath = "c:\\fe\\netmail\\";
+    fixture.protInboundPath = "c:\\fe\\prot\\";
+    fixture.outboundPath = "c:\\fe\\out\\";
+    fixture.inboundPath = "c:\\fe\\in\\";
+    fixture.tempOutboundPath = "c:\\fe\\tmpout\\";
+    fixture.tempInboundPath = "c:\\fe\\tmpin\\";
+    fixture.sysopName = "Jane Sysop";
+    fixture.carbons[0] = {1, "Jane", 7};
+    return fixture;
+}
+
 }  // namespace lantern::testing

@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "platform/memory_file_system.h"
+#include "platform/memory_stream.h"
 
 namespace lantern {
 namespace {
@@ -22,14 +21,10 @@ Written write(const FastEchoConfig& config, std::uint64_t failingCall = 0) {
     const std::unique_ptr<platform::File> file =
         fileSystem.open("vrk_temp.cfg", platform::OpenMode::write);
     fileSystem.failCall(failingCall == 0 ? 0 : fileSystem.calls() + failingCall);
-    char* buffer = nullptr;
-    std::size_t size = 0;
-    std::FILE* warnings = open_memstream(&buffer, &size);
+    const platform::MemoryStream warnings;
     Written result;
-    result.written = writeLanternConfig(config, *file, warnings);
-    std::fclose(warnings);
-    result.warnings.assign(buffer, size);
-    std::free(buffer);
+    result.written = writeLanternConfig(config, *file, warnings.stream());
+    result.warnings = warnings.text();
     result.text = fileSystem.files["vrk_temp.cfg"];
     return result;
 }

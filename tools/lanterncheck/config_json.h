@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "config/config.h"
@@ -7,7 +8,12 @@
 namespace lantern {
 
 // The whole record as one JSON object: every field in declaration order under its own name,
-// tables as arrays, references as indexes. Passwords print as "********" unless showSecrets.
+// tables as arrays, references as indexes, null for what was not given. Passwords print as
+// "********" unless showSecrets.
 std::string configToJson(const Config& config, bool showSecrets);
+
+// The same written to out as it is made, in pieces, whatever its size; false when out did not
+// take all of it.
+bool writeConfigJson(const Config& config, bool showSecrets, std::FILE* out);
 
 }  // namespace lantern

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/fields.h"
+#include "platform/memory_stream.h"
 
 namespace lantern {
 namespace {
@@ -115,6 +116,15 @@ TEST(ConfigToJson, WritesEachKindOfValueAsTheDumpDefinesIt) {
     EXPECT_EQ(empty["dupeArea"]["useAka"], nullptr);
     EXPECT_EQ(empty["logPerm"], 4294967295u);
     EXPECT_EQ(empty["logOwnerUser"], -1);
+}
+
+TEST(ConfigToJson, StreamsTheSameDocument) {
+    Config config;
+    FillEveryField{}(config);
+    config.echoAreas.resize(5000, config.echoAreas[0]);
+    platform::MemoryStream stream;
+    ASSERT_TRUE(writeConfigJson(config, false, stream.stream()));
+    EXPECT_EQ(stream.text(), configToJson(config, false));
 }
 
 }  // namespace

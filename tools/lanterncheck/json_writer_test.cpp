@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/memory_stream.h"
+
 namespace lantern {
 namespace {
 
@@ -23,9 +25,9 @@ TEST(JsonWriter, SeparatesMembersAndElements) {
     json.endArray();
     json.endArray();
     json.key("c");
-    json.text(std::nullopt);
+    json.null();
     json.key("d");
-    json.text(std::string("x"));
+    json.string("x");
     json.endObject();
     EXPECT_EQ(json.document(),
               R"({"a":-1,"b":[18446744073709551615,null,{},[]],"c":null,"d":"x"})");
@@ -58,6 +60,43 @@ TEST(JsonWriter, EscapesKeysAsStrings) {
     json.null();
     json.endObject();
     EXPECT_EQ(json.document(), R"({"a\"b":null})");
+}
+
+TEST(JsonWriter, IndentsOneMemberOrElementALine) {
+    JsonWriter json(JsonWriter::Layout::indented);
+    json.beginObject();
+    json.key("a");
+    json.beginArray();
+    json.string("x");
+    json.boolean(false);
+    json.endArray();
+    json.key("b");
+    json.beginObject();
+    json.endObject();
+    json.key("c");
+    json.number(std::int64_t{1});
+    json.endObject();
+    EXPECT_EQ(json.document(),
+              "{\n  \"a\": [\n    \"x\",\n    false\n  ],\n  \"b\": {},\n  \"c\": 1\n}");
+}
+
+// Given a stream, the writer hands over the same bytes in pieces, whatever the size.
+TEST(JsonWriter, HandsAStreamTheSameDocumentInPieces) {
+    const auto write = [](JsonWriter& json) {
+        json.beginArray();
+        for (int i = 0; i < 100000; ++i) {
+            json.string("element");
+        }
+        json.endArray();
+    };
+    JsonWriter kept;
+    write(kept);
+    platform::MemoryStream stream;
+    JsonWriter streamed(stream.stream());
+    write(streamed);
+    ASSERT_TRUE(streamed.finish());
+    EXPECT_EQ(stream.text(), kept.document());
+    EXPECT_GT(kept.document().size(), 1000000u);
 }
 
 }  // namespace

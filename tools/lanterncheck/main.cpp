@@ -107,7 +107,8 @@ int check(const lantern::cli::Arguments& given) {
     warnings.checkRecord(*config);
     if (arguments->json) {
         std::fflush(stderr);
-        std::printf("%s\n", lantern::configToJson(*config, arguments->showSecrets).c_str());
+        lantern::writeConfigJson(*config, arguments->showSecrets, stdout);
+        std::fputc('\n', stdout);
     } else {
         lantern::printSummary(*config, stdout);
     }
