@@ -226,15 +226,6 @@ lantern_status guarded(Body body) noexcept {
     }
 }
 
-// The one-character texts of group fields, by their character.
-constexpr std::array<std::array<char, 2>, 256> characterTexts = [] {
-    std::array<std::array<char, 2>, 256> texts{};
-    for (std::size_t c = 0; c < texts.size(); ++c) {
-        texts[c] = {static_cast<char>(c), '\0'};
-    }
-    return texts;
-}();
-
 #define LANTERN_TEXT_OF(number) #number
 #define LANTERN_TEXT(number) LANTERN_TEXT_OF(number)
 constexpr const char* versionText = LANTERN_TEXT(LANTERN_VERSION_MAJOR) "." LANTERN_TEXT(
