@@ -414,6 +414,16 @@ lantern_status findRecord(const lantern_config* config, const lantern_record** f
     });
 }
 
+// Whether a caller's enum argument holds one of the enum's values, looked at as the bits that
+// were passed: any other value must not be read as the enum itself.
+template <class Enum>
+bool holdsValue(const Enum& passed, Enum first, Enum last) {
+    std::underlying_type_t<Enum> value{};
+    std::memcpy(&value, &passed, sizeof value);
+    return value >= static_cast<std::underlying_type_t<Enum>>(first) &&
+           value <= static_cast<std::underlying_type_t<Enum>>(last);
+}
+
 Text Link::*passwordField(lantern_password which) {
     switch (which) {
         case LANTERN_PASSWORD_DEFAULT:
@@ -505,6 +515,9 @@ lantern_config* lantern::capi::adopt(LoadResult result) {
 extern "C" {
 
 const char* lantern_status_text(lantern_status status) {
+    if (!holdsValue(status, LANTERN_OK, LANTERN_INTERNAL_ERROR)) {
+        return "unknown status";
+    }
     switch (status) {
         case LANTERN_OK:
             return "no error";
@@ -525,7 +538,7 @@ const char* lantern_status_text(lantern_status status) {
         case LANTERN_WRONG_KIND:
             return "the field holds another kind of value";
         case LANTERN_OUT_OF_RANGE:
-            return "the position is past the end";
+            return "the position or value is out of range";
         case LANTERN_ABSENT:
             return "the value was not given";
         case LANTERN_NO_MATCH:
@@ -1130,6 +1143,9 @@ lantern_status lantern_link_password(const lantern_record* link, lantern_passwor
         return LANTERN_NULL_ARGUMENT;
     }
     *password = nullptr;
+    if (!holdsValue(which, LANTERN_PASSWORD_DEFAULT, LANTERN_PASSWORD_SESSION)) {
+        return LANTERN_OUT_OF_RANGE;
+    }
     const auto* described = std::get_if<const Link*>(&link->record);
     Text Link::*field = passwordField(which);
     if (described == nullptr || field == nullptr) {

@@ -41,7 +41,7 @@ typedef enum lantern_status {
     LANTERN_NULL_ARGUMENT, /* a handle, name or result pointer was null */
     LANTERN_UNKNOWN_FIELD, /* the record has no field of that name */
     LANTERN_WRONG_KIND,    /* the field holds another kind of value */
-    LANTERN_OUT_OF_RANGE,  /* a position at or past the end */
+    LANTERN_OUT_OF_RANGE,  /* a position at or past the end, or a value outside its enum */
     LANTERN_ABSENT,        /* the value was not given */
     LANTERN_NO_MATCH,      /* nothing has that address or name */
     LANTERN_INTERNAL_ERROR, /* a fault of the library itself */

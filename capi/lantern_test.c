@@ -299,6 +299,17 @@ static void shortcuts_of_a_tosser(void) {
     CHECK(same_text(password, "fixhub"));
     CHECK_STATUS(LANTERN_OK, lantern_link_password(link, LANTERN_PASSWORD_SESSION, &password));
     CHECK(same_text(password, "hubpass"));
+    {
+        /* Values a caller may pass by mistake, beside the enum's own. */
+        const int outside[] = {-1, LANTERN_PASSWORD_SESSION + 1, 1000};
+        size_t i;
+        for (i = 0; i < sizeof outside / sizeof outside[0]; ++i) {
+            password = "unchanged";
+            CHECK_STATUS(LANTERN_OUT_OF_RANGE,
+                         lantern_link_password(link, (lantern_password)outside[i], &password));
+            CHECK(password == NULL);
+        }
+    }
 
     CHECK_STATUS(LANTERN_OK, lantern_find_area(config, "GER.General", &area));
     CHECK(same_text(text_of(area, "areaName"), "ger.general"));
@@ -340,6 +351,9 @@ static void errors(void) {
     CHECK(config == NULL);
     CHECK(lantern_field_count(NULL) == 0 && lantern_record_type(NULL) == NULL);
     CHECK(same_text(lantern_status_text(LANTERN_ABSENT), "the value was not given"));
+    CHECK(same_text(lantern_status_text((lantern_status)-1), "unknown status"));
+    CHECK(same_text(lantern_status_text((lantern_status)(LANTERN_INTERNAL_ERROR + 1)),
+                    "unknown status"));
     CHECK(
         same_text(lantern_status_text(LANTERN_FAULTY), "the configuration has faulty statements"));
     lantern_free(NULL);

@@ -721,6 +721,11 @@ LoadOutcome load(const std::string& path, platform::FileSystem& fileSystem, Stat
     return {std::move(result), messages.text()};
 }
 
+// A link that another user may have planted is not followed (platform::FileSystem::refusedLink()).
+std::string refusedLinkText(const std::string& link) {
+    return link + " is a symbolic link owned by another user in a shared directory; not followed";
+}
+
 EditResult failure(EditStatus status, std::vector<std::string> reports) {
     return {status, std::move(reports), {}};
 }
@@ -732,6 +737,9 @@ EditResult writeUnderLock(platform::FileSystem& fileSystem, const std::string& n
     const std::string lockName = name + ".lock";
     const platform::LockResult lock = platform::takeLockFile(lockName, options.lockPatience);
     if (!lock.lock) {
+        if (lock.refusedLink) {
+            return failure(EditStatus::notWritten, {refusedLinkText(*lock.refusedLink)});
+        }
         if (!lock.error.empty()) {
             return failure(EditStatus::notWritten,
                            {"could not take " + lockName + ": " + lock.error});
@@ -739,8 +747,13 @@ EditResult writeUnderLock(platform::FileSystem& fileSystem, const std::string& n
         return failure(EditStatus::notWritten,
                        {lockName + " is held by process " + std::to_string(lock.holder)});
     }
-    const std::unique_ptr<platform::ReplacedFile> output =
-        platform::ReplacedFile::open(fileSystem, name, platform::NewFileMode::ownerOnly);
+    // A configuration holds the links' passwords.
+    platform::OpenedOutput opened =
+        platform::ReplacedFile::open(fileSystem, name, {.holdsPasswords = true});
+    if (opened.refusedLink) {
+        return failure(EditStatus::notWritten, {refusedLinkText(*opened.refusedLink)});
+    }
+    const std::unique_ptr<platform::ReplacedFile>& output = opened.output;
     if (!output || !output->file().write(text)) {
         return failure(EditStatus::notWritten,
                        {"could not write " + name + ": " + platform::lastErrorText()});

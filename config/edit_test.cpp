@@ -422,6 +422,10 @@ class ChangingFileSystem final : public platform::FileSystem {
         }
         return host_.open(path, mode);
     }
+    std::unique_ptr<platform::File> createNew(std::string_view path,
+                                              const platform::NewFileAccess& access) override {
+        return host_.createNew(path, access);
+    }
     bool remove(std::string_view path) override { return host_.remove(path); }
     bool renameNoReplace(std::string_view from, std::string_view to) override {
         return host_.renameNoReplace(from, to);
@@ -441,8 +445,14 @@ class ChangingFileSystem final : public platform::FileSystem {
     std::optional<std::string> linkTarget(std::string_view path) override {
         return host_.linkTarget(path);
     }
-    bool copyMode(std::string_view from, std::string_view to) override {
-        return host_.copyMode(from, to);
+    std::optional<std::string> refusedLink(std::string_view path) override {
+        return host_.refusedLink(path);
+    }
+    std::vector<std::string> directoryEntries(std::string_view directory) override {
+        return host_.directoryEntries(directory);
+    }
+    std::optional<platform::FileAccess> fileAccess(std::string_view path) override {
+        return host_.fileAccess(path);
     }
 
   private:

@@ -8,6 +8,7 @@
 #include "config/reader.h"
 #include "platform/buffer_file.h"
 #include "platform/environment.h"
+#include "platform/limited_file.h"
 #include "platform/memory_stream.h"
 
 namespace lantern {
@@ -52,8 +53,10 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
 
 namespace {
 
-LoadResult readOpened(const std::string& name, platform::File& file, const LoadOptions& options,
-                      MessageLog* log) {
+// Reads the main file; limited, when given, is the file itself read up to the stream limit. log,
+// when given, learns what each message is about.
+LoadResult readMainFile(const std::string& name, platform::File& file, const LoadOptions& options,
+                        const platform::LimitedFile* limited, MessageLog* log) {
     auto config = std::make_unique<Config>();
     config->configFiles.push_back(name);
     platform::FileSystem& fileSystem = fileSystemOf(options);
@@ -62,6 +65,7 @@ LoadResult readOpened(const std::string& name, platform::File& file, const LoadO
         reader.expectMainFileSize(*size);
     }
     reader.onUnknownKeyword(options.onUnknownKeyword);
+    reader.onPasswordStatement(options.onPasswordStatement);
     reader.rememberStatements(options.statementIndex);
     reader.onFaultyIncludedLine(options.onFaultyIncludedLine);
     reader.onAddressText(options.onAddressText);
@@ -69,6 +73,13 @@ LoadResult readOpened(const std::string& name, platform::File& file, const LoadO
     reader.readConfigFile(name, file, *config);
     if (log != nullptr) {
         log->about({}, 0);
+    }
+    if (limited != nullptr && limited->exceeded()) {
+        std::fprintf(options.messages,
+                     "Could not read %s: more than %llu bytes, the most read from standard "
+                     "input or a pipe\n",
+                     name.c_str(), static_cast<unsigned long long>(options.streamLimit));
+        return {LoadStatus::unreadable, nullptr, {}};
     }
     // Part of a file is no configuration, whatever the part holds.
     if (reader.readFailed()) {
@@ -86,10 +97,12 @@ LoadResult readOpened(const std::string& name, platform::File& file, const LoadO
     return {LoadStatus::loaded, std::move(config), {}};
 }
 
+// A regular file ends where its size says; anything else is read up to the stream limit.
 LoadResult readNamed(const std::string& path, const LoadOptions& options, MessageLog* log) {
-    std::unique_ptr<platform::File> file = fileSystemOf(options).open(
-        path, options.mainFileMayBePipe ? platform::OpenMode::readRegularOrPipe
-                                        : platform::OpenMode::readRegular);
+    platform::FileSystem& fileSystem = fileSystemOf(options);
+    std::unique_ptr<platform::File> file =
+        fileSystem.open(path, options.mainFileMayBePipe ? platform::OpenMode::readRegularOrPipe
+                                                        : platform::OpenMode::readRegular);
     if (!file) {
         if (log != nullptr) {
             log->about(path, 0, platform::lastErrorText());
@@ -97,7 +110,11 @@ LoadResult readNamed(const std::string& path, const LoadOptions& options, Messag
         std::fprintf(options.messages, "Could not find config-file!\n");
         return {};
     }
-    return readOpened(path, *file, options, log);
+    if (fileSystem.fileKind(path) == platform::FileKind::regular) {
+        return readMainFile(path, *file, options, nullptr, log);
+    }
+    platform::LimitedFile limited(*file, options.streamLimit);
+    return readMainFile(path, limited, options, &limited, log);
 }
 
 // Runs read(options, log) with the messages kept, and returns its result with them; they go on
@@ -129,7 +146,8 @@ LoadResult readConfiguration(const std::string& path, const LoadOptions& options
 
 LoadResult readConfiguration(const std::string& name, platform::File& file,
                              const LoadOptions& options) {
-    return readOpened(name, file, options, nullptr);
+    platform::LimitedFile limited(file, options.streamLimit);
+    return readMainFile(name, limited, options, &limited, nullptr);
 }
 
 LoadResult loadConfiguration(const LoadOptions& options, const std::optional<std::string>& path) {
@@ -137,7 +155,7 @@ LoadResult loadConfiguration(const LoadOptions& options, const std::optional<std
         const std::optional<std::string> located =
             path ? path : findConfigFile("LANTERN", "config", fileSystemOf(keeping));
         if (!located) {
-            std::fprintf(keeping.messages, "Could not find Config-file\n");
+            std::fputs(noConfigFileMessage, keeping.messages);
             return LoadResult{LoadStatus::notFound, nullptr, {}};
         }
         return readNamed(*located, keeping, &log);
@@ -148,7 +166,7 @@ LoadResult loadConfigurationText(std::string_view text, const std::string& name,
                                  const LoadOptions& options) {
     return withMessagesKept(options, [&](const LoadOptions& keeping, MessageLog& log) {
         const std::unique_ptr<platform::File> file = platform::bufferFile(text);
-        return readOpened(name, *file, keeping, &log);
+        return readMainFile(name, *file, keeping, nullptr, &log);
     });
 }
 

@@ -3,6 +3,7 @@
 // Loading that returns to its caller, for the tools that must go on after a faulty
 // configuration (and for tests); loadConfig() in config.h builds on it.
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -45,6 +46,12 @@ struct LoadOptions {
     AddressTextHandler onAddressText;
     // A main file named on purpose may be a pipe; a located one must be a regular file.
     bool mainFileMayBePipe = false;
+    // The most that is read of a main file that is no regular file (standard input, a pipe),
+    // which could go on for ever; a longer one is no configuration.
+    std::uint64_t streamLimit = std::uint64_t{256} << 20;
+    // Called for every statement that gives a password, with the file that holds it (as it
+    // was named).
+    std::function<void(const std::string& file)> onPasswordStatement;
     // Called when no configuration file was found, with the candidates that were tried, after
     // the message and before the program ends.
     std::function<void(const std::vector<std::string>& tried)> onNoConfigFile;
@@ -92,7 +99,8 @@ LANTERN_EXPORT std::optional<std::string> findConfigFile(const char* variable, c
 // Reads path as the main configuration file, with all its messages.
 LANTERN_EXPORT LoadResult readConfiguration(const std::string& path, const LoadOptions& options);
 
-// Reads an open file (standard input, for one) as the main configuration file called name.
+// Reads an open file (standard input, for one) as the main configuration file called name, no
+// more than options.streamLimit bytes of it.
 LANTERN_EXPORT LoadResult readConfiguration(const std::string& name, platform::File& file,
                                             const LoadOptions& options);
 

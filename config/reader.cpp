@@ -84,6 +84,9 @@ int ConfigReader::processConfigLine(std::string_view line, Config& config) {
         }
         return 0;
     }
+    if (entry->secret && passwordStatement_) {
+        passwordStatement_(currentFile_);
+    }
     Statement statement(*this, config, scanner);
     const int code = entry->handler(statement);
     // An include has read other files meanwhile.

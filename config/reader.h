@@ -36,6 +36,9 @@ class ConfigReader {
     void onUnknownKeyword(UnknownKeywordHandler handler) { unknownKeyword_ = std::move(handler); }
     // Tells log, before each message, which file and line it is about; none when null.
     void recordOrigins(MessageLog* log) { log_ = log; }
+    void onPasswordStatement(std::function<void(const std::string& file)> handler) {
+        passwordStatement_ = std::move(handler);
+    }
     // Records every statement read from now on into index, when it is not null.
     void rememberStatements(StatementIndex* index) { statementIndex_ = index; }
     void onFaultyIncludedLine(FaultyLineHandler handler) {
@@ -94,6 +97,7 @@ class ConfigReader {
     platform::FileSystem& fileSystem_;
     MessageLog* log_ = nullptr;
     UnknownKeywordHandler unknownKeyword_;
+    std::function<void(const std::string& file)> passwordStatement_;
     FaultyLineHandler faultyIncludedLine_;
     AddressTextHandler addressText_;
     int lineNumber_ = 0;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -244,9 +245,6 @@ const char* modeText(OpenMode mode) {
             return "wb";
         case OpenMode::append:
             return "ab";
-        case OpenMode::createNew:
-        case OpenMode::createNewPrivate:
-            return "wbx";
     }
     return "rb";
 }
@@ -285,17 +283,6 @@ std::unique_ptr<File> openRegular(const std::string& path) {
     }
     descriptor.release();
     return std::make_unique<HostFile>(stream);
-}
-
-// The owner and group of the file status describes, given to the file at path; false when they
-// could not both be given.
-bool keepOwnership(const struct stat& status, const std::string& path) {
-    struct stat current {};
-    if (::stat(path.c_str(), &current) != 0) {
-        return false;
-    }
-    return (current.st_uid == status.st_uid && current.st_gid == status.st_gid) ||
-           ::chown(path.c_str(), status.st_uid, status.st_gid) == 0;
 }
 
 std::string directoryOf(const std::string& path) {
@@ -383,14 +370,59 @@ std::unique_ptr<File> openDirect(const std::string& path) {
     return openStream(path, OpenMode::writeDirect);
 }
 
-// Created with its final mode, so that no other user can open it in between.
-std::unique_ptr<File> createPrivate(const std::string& path) {
-    Descriptor descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+// The rule of the kernel's protected_symlinks: a link in a sticky directory that every user
+// may write is followed only when it belongs to the directory's owner or to this user.
+bool mayFollow(const std::string& link) {
+    struct stat linkStatus {};
+    struct stat directoryStatus {};
+    const std::string directory = directoryOf(link);
+    if (::lstat(link.c_str(), &linkStatus) != 0 ||
+        ::stat(directory.empty() ? "." : directory.c_str(), &directoryStatus) != 0) {
+        return true;  // gone, or no longer reachable: following it fails on its own
+    }
+    const bool shared = (directoryStatus.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return !shared || linkStatus.st_uid == directoryStatus.st_uid ||
+           linkStatus.st_uid == ::geteuid();
+}
+
+// Gives the open file the owner and group asked for, as far as this process may; true when
+// the group is the one asked for.
+bool keepOwnership(int descriptor, const NewFileAccess& access) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0) {
+        return false;
+    }
+    const uid_t owner = access.owner ? static_cast<uid_t>(*access.owner) : status.st_uid;
+    const gid_t group = access.group ? static_cast<gid_t>(*access.group) : status.st_gid;
+    if (owner == status.st_uid && group == status.st_gid) {
+        return true;
+    }
+    // Only root gives a file away; any user may hand it to a group of its own.
+    return ::fchown(descriptor, owner, group) == 0 ||
+           ::fchown(descriptor, static_cast<uid_t>(-1), group) == 0;
+}
+
+// The bits of access, without the group's when the group could not be kept.
+mode_t finalMode(const NewFileAccess& access, bool groupKept) {
+    const auto mode = static_cast<mode_t>(*access.mode & 07777);
+    return groupKept ? mode : mode & ~static_cast<mode_t>(S_IRWXG);
+}
+
+std::unique_ptr<File> createWithAccess(const std::string& path, const NewFileAccess& access) {
+    // Owner-only until the bits asked for are set, so that no one else can open it meanwhile.
+    Descriptor descriptor(
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, access.mode ? 0600 : 0666));
     if (!descriptor.valid()) {
         return nullptr;
     }
-    std::FILE* stream = ::fdopen(descriptor.get(), "wb");
-    if (stream == nullptr) {
+    const bool groupKept =
+        (!access.owner && !access.group) || keepOwnership(descriptor.get(), access);
+    std::FILE* stream = nullptr;
+    if ((access.mode && ::fchmod(descriptor.get(), finalMode(access, groupKept)) != 0) ||
+        (stream = ::fdopen(descriptor.get(), "wb")) == nullptr) {
+        const int error = errno;
+        ::unlink(path.c_str());
+        errno = error;
         return nullptr;
     }
     descriptor.release();
@@ -401,9 +433,6 @@ class HostFileSystem final : public FileSystem {
   public:
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override {
         const std::string host = hostPath(path);
-        if (mode == OpenMode::createNewPrivate) {
-            return createPrivate(host);
-        }
         if (mode == OpenMode::readRegularOrPipe && isPipe(host)) {
             return openStream(host, mode);
         }
@@ -414,6 +443,10 @@ class HostFileSystem final : public FileSystem {
             return openDirect(host);
         }
         return openStream(host, mode);
+    }
+
+    std::unique_ptr<File> createNew(std::string_view path, const NewFileAccess& access) override {
+        return createWithAccess(hostPath(path), access);
     }
 
     bool remove(std::string_view path) override { return ::unlink(hostPath(path).c_str()) == 0; }
@@ -504,15 +537,44 @@ class HostFileSystem final : public FileSystem {
         return std::nullopt;
     }
 
-    bool copyMode(std::string_view from, std::string_view to) override {
-        struct stat status {};
-        if (::stat(hostPath(from).c_str(), &status) != 0) {
-            return false;
+    std::optional<std::string> refusedLink(std::string_view path) override {
+        std::string current = hostPath(path);
+        for (int links = 0; links <= maxLinks; ++links) {
+            std::optional<std::string> next =
+                isSystemName(current) ? std::nullopt : readLink(current);
+            if (!next) {
+                return std::nullopt;
+            }
+            if (!mayFollow(current)) {
+                return links == 0 ? std::string(path) : current;
+            }
+            current = std::move(*next);
         }
-        const std::string target = hostPath(to);
-        // The owner first: a change of owner clears the set-id bits that the mode then gives.
-        const mode_t kept = keepOwnership(status, target) ? 07777 : 0700;
-        return ::chmod(target.c_str(), status.st_mode & kept) == 0;
+        return std::nullopt;  // a loop, which following reports on its own
+    }
+
+    std::vector<std::string> directoryEntries(std::string_view directory) override {
+        std::vector<std::string> names;
+        DIR* listing = ::opendir(hostPath(directory).c_str());
+        if (listing == nullptr) {
+            return names;
+        }
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.emplace_back(name);
+            }
+        }
+        ::closedir(listing);
+        return names;
+    }
+
+    std::optional<FileAccess> fileAccess(std::string_view path) override {
+        struct stat status {};
+        if (::stat(hostPath(path).c_str(), &status) != 0) {
+            return std::nullopt;
+        }
+        return FileAccess{status.st_mode & 07777, status.st_uid, status.st_gid};
     }
 };
 
@@ -545,8 +607,18 @@ std::unique_ptr<File> standardInput() {
     return std::make_unique<HostFile>(stdin, false);
 }
 
+NewFileAccess sameAccessAs(const FileAccess& access) {
+    return {access.mode, access.owner, access.group};
+}
+
 unsigned long processId() {
     return static_cast<unsigned long>(::getpid());
+}
+
+bool processExists(unsigned long processId) {
+    const auto id = static_cast<pid_t>(processId);
+    return id > 0 && static_cast<unsigned long>(id) == processId &&
+           (::kill(id, 0) == 0 || errno == EPERM);
 }
 
 std::optional<unsigned> regularFileMode(std::string_view path) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lantern::platform {
 
@@ -20,17 +21,33 @@ enum class OpenMode {
     // links too) shares that descriptor, its position and whether it appends; anything else
     // is opened as with write.
     writeDirect,
-    append,            // created when missing; every write goes to the end
-    createNew,         // created for writing; fails when the name exists
-    createNewPrivate,  // the same, readable and writable by the owner alone (0600)
+    append,  // created when missing; every write goes to the end
 };
 
 // What a name stands for on disk. A symbolic link is never followed.
 enum class FileKind { missing, regular, directory, other };
 
-// How a new file is created: with the usual mode the process's umask allows, or readable by
-// its owner alone, for a file that holds secrets.
-enum class NewFileMode { usual, ownerOnly };
+// The permission bits, owner and group of an existing file.
+struct FileAccess {
+    unsigned mode = 0;  // the permission bits, 07777 at most
+    unsigned owner = 0;
+    unsigned group = 0;
+};
+
+// What a new file is given when it is created, before its first byte.
+struct NewFileAccess {
+    // Nothing: what the process's umask leaves of 0666, as for any file it creates.
+    std::optional<unsigned> mode;
+    // The owner and the group to keep, as far as the process may give them away (the owner
+    // only as root, a group only one the process belongs to). A group that cannot be kept
+    // takes the group's permission bits with it, so that no other group can read the file.
+    std::optional<unsigned> owner;
+    std::optional<unsigned> group;
+};
+
+// What a new file that takes the place of one with access is given: the same bits, owner and
+// group.
+NewFileAccess sameAccessAs(const FileAccess& access);
 
 // How a copy between two files ended.
 enum class CopyResult { copied, sourceEnded, readFailed, writeFailed };
@@ -75,6 +92,8 @@ class FileSystem {
 
     // Nothing when the file does not open; lastErrorText() then says why.
     virtual std::unique_ptr<File> open(std::string_view path, OpenMode mode) = 0;
+    // Creates a file for writing that has access from the start; fails when the name exists.
+    virtual std::unique_ptr<File> createNew(std::string_view path, const NewFileAccess& access) = 0;
     virtual bool remove(std::string_view path) = 0;
     // Fails, and changes nothing, when the new name exists.
     virtual bool renameNoReplace(std::string_view from, std::string_view to) = 0;
@@ -92,10 +111,15 @@ class FileSystem {
     // ends at the first name under /dev/ or /proc/: what the system's own names lead to (a
     // descriptor's file, "pipe:[N]") is no name to write beside.
     virtual std::optional<std::string> linkTarget(std::string_view path) = 0;
-    // Gives the file to the permission bits, owner and group of the file from. Where the owner
-    // and group cannot be kept, only the owner's permission bits are given, so that no other
-    // user gains a way in.
-    virtual bool copyMode(std::string_view from, std::string_view to) = 0;
+    // The first link of the chain at path that is not followed, as the kernel's
+    // protected_symlinks would not: one in a sticky directory that every user may write,
+    // owned neither by the directory's owner nor by this process's user (another user may
+    // have planted it there). Nothing when every link of the chain may be followed.
+    virtual std::optional<std::string> refusedLink(std::string_view path) = 0;
+    // The names in a directory ("." and ".." left out); empty when it cannot be listed.
+    virtual std::vector<std::string> directoryEntries(std::string_view directory) = 0;
+    // The permission bits, owner and group of the file that path leads to.
+    virtual std::optional<FileAccess> fileAccess(std::string_view path) = 0;
 };
 
 // The host's file system, with every path passed through hostPath().
@@ -106,6 +130,9 @@ std::unique_ptr<File> standardInput();
 
 // A number that no other running process has, for names of temporary files.
 unsigned long processId();
+
+// True while a process with this number runs (whoever it belongs to).
+bool processExists(unsigned long processId);
 
 // The permission bits of a regular file (through symbolic links); nothing for any other name.
 std::optional<unsigned> regularFileMode(std::string_view path);

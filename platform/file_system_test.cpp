@@ -63,7 +63,7 @@ TEST_F(HostFileSystemTest, CopiesReadsAtAndWritesKeepTheirOrder) {
     MemoryFileSystem memory;
     memory.files["m"] = "memory bytes";
     const auto memorySource = memory.open("m", OpenMode::read);
-    const auto to = fs_.open(dir_ + "copy", OpenMode::createNew);
+    const auto to = fs_.createNew(dir_ + "copy", {});
     ASSERT_TRUE(from && to && memorySource);
     const std::string large(100 * 1024, 'L');
     EXPECT_TRUE(to->write("head"));
@@ -127,9 +127,9 @@ TEST_F(HostFileSystemTest, ReplaceCommitsOverAnExistingName) {
 
 TEST_F(HostFileSystemTest, CreateNewRefusesAnExistingNameAndSyncs) {
     put("taken", "kept");
-    EXPECT_FALSE(fs_.open(dir_ + "taken", OpenMode::createNew));
+    EXPECT_FALSE(fs_.createNew(dir_ + "taken", {}));
     EXPECT_EQ(get("taken"), "kept");
-    auto file = fs_.open(dir_ + "fresh", OpenMode::createNew);
+    auto file = fs_.createNew(dir_ + "fresh", {});
     ASSERT_TRUE(file);
     EXPECT_TRUE(file->write("data"));
     EXPECT_TRUE(file->sync());
@@ -270,11 +270,11 @@ TEST(MemoryFileSystem, FailsTheChosenCall) {
 TEST(MemoryFileSystem, ReplaceAndCreateNewAsOnTheHost) {
     MemoryFileSystem fs;
     fs.files = {{"new", "second"}, {"old", "first"}};
-    EXPECT_FALSE(fs.open("old", OpenMode::createNew));
+    EXPECT_FALSE(fs.createNew("old", {}));
     EXPECT_TRUE(fs.replace("new", "old"));
     EXPECT_EQ(fs.files, (decltype(fs.files){{"old", "second"}}));
     fs.failCall(fs.calls() + 2);
-    auto file = fs.open("fresh", OpenMode::createNew);
+    auto file = fs.createNew("fresh", {});
     ASSERT_TRUE(file);
     EXPECT_FALSE(file->sync());
     EXPECT_FALSE(fs.replace("missing", "old"));

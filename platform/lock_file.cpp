@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <ctime>
 #include <thread>
 
 #include "platform/descriptor.h"
@@ -42,8 +43,18 @@ long writtenProcessId(const Descriptor& file) {
     return processId;
 }
 
-bool processExists(long processId) {
-    return processId > 0 && (::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM);
+// Older than grace by its last change: the time a holder that names no process yet has had
+// to lock it.
+bool olderThan(const Descriptor& file, std::chrono::seconds grace) {
+    struct stat status {};
+    timespec now{};
+    if (::fstat(file.get(), &status) != 0 || ::clock_gettime(CLOCK_REALTIME, &now) != 0) {
+        return false;
+    }
+    auto sinceEpoch = [](const timespec& time) {
+        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    };
+    return sinceEpoch(now) - sinceEpoch(status.st_mtim) > grace;
 }
 
 // Replaces what the file says with this process's id.
@@ -67,8 +78,10 @@ Attempt holdNewFile(Descriptor& file, const std::string& path) {
     return writeOwnProcessId(file) ? Attempt::held : Attempt::failed;
 }
 
-// A file that was there already: held by whoever has its flock or a live process's id in it.
-Attempt holdExistingFile(Descriptor& file, const std::string& path, LockResult& result) {
+// A file that was there already: held by whoever has its flock or a live process's id in it,
+// and, while it is young, by whoever created it without an id in it yet.
+Attempt holdExistingFile(Descriptor& file, const std::string& path, std::chrono::seconds grace,
+                         LockResult& result) {
     if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK) {
             return Attempt::failed;
@@ -80,7 +93,8 @@ Attempt holdExistingFile(Descriptor& file, const std::string& path, LockResult& 
         return Attempt::busy;
     }
     const long processId = writtenProcessId(file);
-    if (processExists(processId)) {
+    if (processId > 0 ? processExists(static_cast<unsigned long>(processId))
+                      : !olderThan(file, grace)) {
         result.holder = processId;
         return Attempt::busy;
     }
@@ -101,8 +115,14 @@ Attempt settle(Attempt attempt, Descriptor& file, const std::string& path, LockR
     return attempt;
 }
 
-Attempt attemptLock(const std::string& path, LockResult& result) {
+Attempt attemptLock(std::string_view name, const std::string& path, std::chrono::seconds grace,
+                    LockResult& result) {
     result.holder = 0;
+    // Another user's link would have the takeover write into a file of the link's choosing.
+    result.refusedLink = hostFileSystem().refusedLink(name);
+    if (result.refusedLink) {
+        return Attempt::failed;
+    }
     Descriptor created(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (created.valid()) {
         return settle(holdNewFile(created, path), created, path, result);
@@ -115,7 +135,7 @@ Attempt attemptLock(const std::string& path, LockResult& result) {
         // Let go of between the two opens: try again.
         return errno == ENOENT ? Attempt::busy : settle(Attempt::failed, existing, path, result);
     }
-    return settle(holdExistingFile(existing, path, result), existing, path, result);
+    return settle(holdExistingFile(existing, path, grace, result), existing, path, result);
 }
 
 }  // namespace
@@ -135,11 +155,12 @@ LockFile::~LockFile() {
     }
 }
 
-LockResult takeLockFile(std::string_view path, std::chrono::milliseconds patience) {
+LockResult takeLockFile(std::string_view path, std::chrono::milliseconds patience,
+                        std::chrono::seconds grace) {
     const std::string host = hostPath(path);
     const auto deadline = std::chrono::steady_clock::now() + patience;
     LockResult result;
-    while (attemptLock(host, result) == Attempt::busy) {
+    while (attemptLock(path, host, grace, result) == Attempt::busy) {
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) {
             break;

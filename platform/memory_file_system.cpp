@@ -137,15 +137,22 @@ std::unique_ptr<File> MemoryFileSystem::open(std::string_view path, OpenMode mod
         errno = ENOENT;
         return nullptr;
     }
-    const bool creating = mode == OpenMode::createNew || mode == OpenMode::createNewPrivate;
-    if (creating && existing != files.end()) {
-        errno = EEXIST;
-        return nullptr;
-    }
     if (mode == OpenMode::write || mode == OpenMode::writeDirect || existing == files.end()) {
         files[std::string(path)].clear();
     }
     return std::make_unique<MemoryFile>(*this, std::string(path), mode == OpenMode::append);
+}
+
+std::unique_ptr<File> MemoryFileSystem::createNew(std::string_view path, const NewFileAccess&) {
+    if (nextCallFails()) {
+        return nullptr;
+    }
+    if (files.contains(path) || directories.contains(path)) {
+        errno = EEXIST;
+        return nullptr;
+    }
+    files[std::string(path)];
+    return std::make_unique<MemoryFile>(*this, std::string(path), false);
 }
 
 bool MemoryFileSystem::remove(std::string_view path) {
@@ -209,6 +216,29 @@ FileKind MemoryFileSystem::fileKind(std::string_view path) {
         return FileKind::regular;
     }
     return directories.contains(path) ? FileKind::directory : FileKind::missing;
+}
+
+std::vector<std::string> MemoryFileSystem::directoryEntries(std::string_view directory) {
+    const std::string_view prefix = directory == "." ? std::string_view() : directory;
+    std::vector<std::string> names;
+    for (const auto& [path, contents] : files) {
+        if (!path.starts_with(prefix)) {
+            continue;
+        }
+        const std::string_view name = std::string_view(path).substr(prefix.size());
+        if (!name.empty() && name.find_first_of("/\\") == std::string_view::npos) {
+            names.emplace_back(name);
+        }
+    }
+    return names;
+}
+
+std::optional<FileAccess> MemoryFileSystem::fileAccess(std::string_view path) {
+    if (!files.contains(path)) {
+        errno = ENOENT;
+        return std::nullopt;
+    }
+    return FileAccess{0644, 0, 0};
 }
 
 bool MemoryFileSystem::sameFile(std::string_view first, std::string_view second) {

@@ -26,6 +26,8 @@ class MemoryFileSystem final : public FileSystem {
     bool nextCallFails();
 
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override;
+    // Access is not kept: every file here has the same (see fileAccess()).
+    std::unique_ptr<File> createNew(std::string_view path, const NewFileAccess& access) override;
     bool remove(std::string_view path) override;
     bool renameNoReplace(std::string_view from, std::string_view to) override;
     bool replace(std::string_view from, std::string_view to) override;
@@ -34,11 +36,16 @@ class MemoryFileSystem final : public FileSystem {
     bool directoryExists(std::string_view path) override;
     FileKind fileKind(std::string_view path) override;
     bool sameFile(std::string_view first, std::string_view second) override;
-    // No links and no permissions here: every name is its own target, and modes copy trivially.
+    // No links and no permissions here: every name is its own target, and every file is
+    // 0644 and root's.
     std::optional<std::string> linkTarget(std::string_view path) override {
         return std::string(path);
     }
-    bool copyMode(std::string_view, std::string_view) override { return true; }
+    std::optional<std::string> refusedLink(std::string_view) override { return std::nullopt; }
+    // The files directly in directory: those whose names begin with it, a name that ends with
+    // a separator ("." for the names without one).
+    std::vector<std::string> directoryEntries(std::string_view directory) override;
+    std::optional<FileAccess> fileAccess(std::string_view path) override;
 
   private:
     // One counted call that gives the file named from the name to, over any file of that name;

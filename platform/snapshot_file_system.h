@@ -37,6 +37,9 @@ class SnapshotFileSystem final : public FileSystem {
     std::string putText(std::string_view path, std::string text);
 
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override;
+    std::unique_ptr<File> createNew(std::string_view path, const NewFileAccess& access) override {
+        return base_.createNew(path, access);
+    }
     bool remove(std::string_view path) override { return base_.remove(path); }
     bool renameNoReplace(std::string_view from, std::string_view to) override {
         return base_.renameNoReplace(from, to);
@@ -54,8 +57,14 @@ class SnapshotFileSystem final : public FileSystem {
     std::optional<std::string> linkTarget(std::string_view path) override {
         return base_.linkTarget(path);
     }
-    bool copyMode(std::string_view from, std::string_view to) override {
-        return base_.copyMode(from, to);
+    std::optional<std::string> refusedLink(std::string_view path) override {
+        return base_.refusedLink(path);
+    }
+    std::vector<std::string> directoryEntries(std::string_view directory) override {
+        return base_.directoryEntries(directory);
+    }
+    std::optional<FileAccess> fileAccess(std::string_view path) override {
+        return base_.fileAccess(path);
     }
 
   private:

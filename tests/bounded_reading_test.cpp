@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -51,6 +53,41 @@ TEST(BoundedReading, LanterncheckReadsAFileStandardInputOrAPipeButNoDirectory) {
     EXPECT_TRUE(sandbox.read("stdin.out").ends_with("Configuration OK\n"));
     EXPECT_EQ(shell(inSandbox + "cat config | " + check + " /dev/stdin >pipe.out"), 0);
     EXPECT_TRUE(sandbox.read("pipe.out").ends_with("Configuration OK\n"));
+}
+
+// Standard input and pipes could go on for ever: 256 MiB of them are read at most, whether
+// the excess comes as lines or as one line that never ends.
+TEST(BoundedReading, LanterncheckReadsNoMoreThan256MebibytesOfAPipe) {
+    Sandbox sandbox;
+    const std::string inSandbox = "cd " + sandbox.dir() + " && ";
+    const std::string check = toolPath("lanterncheck");
+    const std::string comments = "yes '# " + std::string(1000, 'c') + "' | head -c 300M";
+    const std::string tooLong =
+        "Could not read %s: more than 268435456 bytes, the most read "
+        "from standard input or a pipe\n";
+    const std::string zeros = "head -c 300M /dev/zero";
+    for (const std::string& input : {comments, zeros}) {
+        const std::string skipped =
+            input == zeros ? "Line 1: Line longer than 16777216 bytes!\nError 1 (line 1):  ...\n"
+                           : "";
+        for (const std::string& name : {std::string("-"), std::string("/dev/stdin")}) {
+            EXPECT_EQ(
+                WEXITSTATUS(shell(inSandbox + input + " | " + check + " " + name + " >out 2>err")),
+                1)
+                << input << " " << name;
+            EXPECT_EQ(sandbox.read("out"), skipped + "Could not read " + name +
+                                               ": more than 268435456 bytes, the most read from "
+                                               "standard input or a pipe\n")
+                << input << " " << name;
+            EXPECT_EQ(sandbox.read("err"), "") << input << " " << name;
+        }
+    }
+    // Up to the limit, the input is read as any other.
+    sandbox.write("config", sound);
+    EXPECT_EQ(shell(inSandbox + "(cat config; yes '# comment' | head -c 200M) | " + check +
+                    " - >out 2>err"),
+              0);
+    EXPECT_TRUE(sandbox.read("out").ends_with("Configuration OK\n"));
 }
 
 TEST(BoundedReading, AnIncludeOfAPipeOrADeviceFailsWithoutWaiting) {

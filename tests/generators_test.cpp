@@ -1,6 +1,7 @@
 // What the generators do alike, run on a node with an area of every kind.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -295,15 +296,25 @@ TEST_P(GeneratorTest, MissingDefaultsLeaveTheOutputAsItWas) {
     EXPECT_FALSE(sandbox_.exists("new.cfg"));
 }
 
-TEST_P(GeneratorTest, ADirectoryAsDefaultsLeavesTheOutputAsItWas) {
+// A pipe could hold the run for good, and a device fill the disk.
+TEST_P(GeneratorTest, DefaultsThatAreNoRegularFileLeaveTheOutputAsItWas) {
     const std::string& output = GetParam().output;
-    sandbox_.makeDirectory("defaults");
+    sandbox_.makeDirectory("directory");
+    ASSERT_EQ(::mkfifo(sandbox_.path("pipe").c_str(), 0600), 0);
     sandbox_.write(output, "previous\n");
-    const ToolRun run = generate({output, "defaults"});
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err, "Orig. file not found!: Is a directory\n" + GetParam().tool +
-                           ": defaults is a directory, not a file\n");
-    EXPECT_EQ(sandbox_.read(output), "previous\n");
+    const std::pair<std::string, std::string> cases[] = {{"directory", "Is a directory"},
+                                                         {"pipe", "Invalid argument"},
+                                                         {"/dev/zero", "Invalid argument"}};
+    for (const auto& [defaults, reason] : cases) {
+        const ToolRun run = generate({output, defaults});
+        EXPECT_EQ(run.status, 2) << defaults;
+        // A directory given for a file is named as such.
+        const std::string named = defaults == "directory"
+                                      ? GetParam().tool + ": directory is a directory, not a file\n"
+                                      : "";
+        EXPECT_EQ(run.err, "Orig. file not found!: " + reason + "\n" + named) << defaults;
+        EXPECT_EQ(sandbox_.read(output), "previous\n") << defaults;
+    }
 }
 
 TEST_P(GeneratorTest, DefaultsThatAreTheOutputAreLeftUntouched) {

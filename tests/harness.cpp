@@ -1,7 +1,10 @@
 #include "tests/harness.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +121,54 @@ ToolRun Sandbox::spawn(const std::string& program, std::vector<std::string> argu
     std::filesystem::remove(outPath);
     std::filesystem::remove(errPath);
     return run;
+}
+
+std::optional<OtherUser> otherUser(std::string& reason) {
+    if (::geteuid() != 0) {
+        reason = "needs root, to act for a second user";
+        return std::nullopt;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) {
+        reason = "needs the user nobody";
+        return std::nullopt;
+    }
+    return OtherUser{nobody->pw_uid, nobody->pw_gid};
+}
+
+void giveTo(const std::string& path, const OtherUser& user) {
+    if (::lchown(path.c_str(), user.uid, user.gid) != 0) {
+        throw std::runtime_error("cannot give " + path + " away");
+    }
+}
+
+void plantLink(const std::string& target, const std::string& link, const OtherUser& user) {
+    std::filesystem::create_symlink(target, link);
+    giveTo(link, user);
+}
+
+bool appendsAs(const OtherUser& user, const std::string& path, const std::string& bytes) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0) {
+            ::_exit(2);
+        }
+        const int file = ::open(path.c_str(), O_WRONLY | O_APPEND);
+        const bool written = file >= 0 && ::write(file, bytes.data(), bytes.size()) ==
+                                              static_cast<ssize_t>(bytes.size());
+        ::_exit(written ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+Ownership ownershipOf(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        throw std::runtime_error("cannot look at " + path);
+    }
+    return {status.st_mode & 07777, status.st_uid, status.st_gid};
 }
 
 std::string toolPath(const std::string& tool) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,34 @@ class Sandbox {
 
     std::string dir_;
 };
+
+// A second user for the tests of what one user's files and links mean to another.
+struct OtherUser {
+    unsigned uid = 0;
+    unsigned gid = 0;
+};
+
+// The user nobody and its group, when the tests run as root (who alone can act for it);
+// nothing otherwise, and why in reason.
+std::optional<OtherUser> otherUser(std::string& reason);
+
+// Gives the file or link at path (not what a link leads to) to user.
+void giveTo(const std::string& path, const OtherUser& user);
+
+// A symbolic link at link to target, owned by user.
+void plantLink(const std::string& target, const std::string& link, const OtherUser& user);
+
+// Whether user can append bytes to the file at path, tried in a process of its own.
+bool appendsAs(const OtherUser& user, const std::string& path, const std::string& bytes);
+
+// The permission bits, owner and group of the file at path.
+struct Ownership {
+    unsigned mode = 0;
+    unsigned uid = 0;
+    unsigned gid = 0;
+    bool operator==(const Ownership&) const = default;
+};
+Ownership ownershipOf(const std::string& path);
 
 // The program file of a tool: $LANTERN_TOOL_DIR/NAME when that variable is set (an installed
 // suite), else the tool in this build tree.

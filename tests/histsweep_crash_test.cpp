@@ -101,8 +101,11 @@ class HistSweepCrash : public ::testing::Test {
     // After a kill, a run puts right what was left and purges: the pair agrees and holds each
     // young entry once, and nothing else is left in the history directory or of the lock.
     void expectFinishedByTheNextRun(const std::string& what, Outcomes& outcomes) {
+        // A kill between the lock's creation and its process id leaves it empty; with no one
+        // else about, there is no creator to give the grace period to.
         const ToolRun again =
-            sandbox_->run("histsweep", {}, {{"LANTERN", sandbox_->path("config")}});
+            sandbox_->run("histsweep", {},
+                          {{"LANTERN", sandbox_->path("config")}, {"HISTSWEEP_LOCK_GRACE", "0"}});
         EXPECT_EQ(again.status, 0) << what << "\n" << again.err;
         EXPECT_EQ(again.out, "histSweep v0.9.5\n\nfido.ger\n") << what;
         EXPECT_EQ(decodeBase(sandbox_->read(data_),

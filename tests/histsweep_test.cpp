@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
 
@@ -209,6 +214,173 @@ TEST_F(HistSweep, ALockHeldByALiveProcessEndsTheRunWithoutTouchingAnything) {
                            holder + "; nothing purged\n");
     EXPECT_EQ(readBase(sandbox, fidoGer), base);
     EXPECT_EQ(sandbox.read("lantern.lck"), holder + "\n");
+}
+
+// A processor beside histsweep (played by this test) that takes the lock step by step: at every
+// gap between its steps, histsweep must leave the lock and the base to it, so that what the
+// processor then adds is all there after the next purge.
+TEST_F(HistSweep, AProcessorTakingTheLockIsNeverRobbedAtAnyStep) {
+    struct Gap {
+        const char* after;
+        bool locked;
+        bool named;
+    };
+    const Gap gaps[] = {
+        {"creating the file", false, false},
+        {"locking it", true, false},
+        {"writing its id", true, true},
+        {"writing its id, before locking as earlier programs do", false, true},
+    };
+    const std::string lockName = sandbox.path("lantern.lck");
+    const std::string self = std::to_string(getpid());
+    sandbox.write("config", nodeConfig(sandbox, "lockfile " + lockName +
+                                                    "\nechoarea fido.ger c:\\msg\\ger "
+                                                    "-dupeCheck del\n"));
+    const std::map<std::string, std::string> environment{{"LANTERN", sandbox.path("config")},
+                                                         {"HISTSWEEP_LOCK_WAIT", "0"}};
+    for (const Gap& gap : gaps) {
+        const std::uint32_t now = currentTime();
+        FixtureBase base = historyBase(now);
+        writeBase(sandbox, fidoGer, base);
+        const int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        ASSERT_GE(lock, 0) << gap.after;
+        if (gap.locked) {
+            ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        }
+        if (gap.named) {
+            ASSERT_EQ(::write(lock, self.data(), self.size()), static_cast<ssize_t>(self.size()));
+        }
+
+        const ToolRun robbed = sandbox.run("histsweep", {}, environment);
+        EXPECT_EQ(robbed.status, 3) << gap.after;
+        EXPECT_EQ(robbed.err, "Lock file " + lockName + " is held by " +
+                                  (gap.named ? "process " + self : "another process") +
+                                  "; nothing purged\n")
+            << gap.after;
+        EXPECT_EQ(readBase(sandbox, fidoGer), base) << gap.after;
+
+        // The processor goes on: it holds the lock, adds an entry and lets the lock go.
+        ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+        base.entries.push_back(fixtureEntry(now - 60, "added while locked", "xtra"));
+        writeBase(sandbox, fidoGer, base);
+        ::unlink(lockName.c_str());
+        ::close(lock);
+
+        const ToolRun purge = sandbox.run("histsweep", {}, environment);
+        EXPECT_EQ(purge.status, 0) << gap.after << purge.err;
+        EXPECT_EQ(readBase(sandbox, fidoGer), withEntries(base, {0, 1, 4, 5})) << gap.after;
+    }
+}
+
+TEST_F(HistSweep, AnEmptyLockFileIsTakenOverOnlyAfterTheGracePeriod) {
+    const FixtureBase base = historyBase(currentTime());
+    writeBase(sandbox, fidoGer, base);
+    const std::string lockName = sandbox.path("lantern.lck");
+    sandbox.write("lantern.lck", "");
+    sandbox.write("config", nodeConfig(sandbox, "lockfile " + lockName +
+                                                    "\nechoarea fido.ger c:\\msg\\ger "
+                                                    "-dupeCheck del\n"));
+    const ToolRun young = sandbox.run(
+        "histsweep", {}, {{"LANTERN", sandbox.path("config")}, {"HISTSWEEP_LOCK_WAIT", "0"}});
+    EXPECT_EQ(young.status, 3);
+    EXPECT_EQ(young.err, "Lock file " + lockName + " is held by another process; nothing purged\n");
+    EXPECT_EQ(readBase(sandbox, fidoGer), base);
+
+    const timespec times[2] = {{0, UTIME_OMIT}, {std::time(nullptr) - 30, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, lockName.c_str(), times, 0), 0);
+    const ToolRun stillYoung = sandbox.run("histsweep", {},
+                                           {{"LANTERN", sandbox.path("config")},
+                                            {"HISTSWEEP_LOCK_WAIT", "0"},
+                                            {"HISTSWEEP_LOCK_GRACE", "60"}});
+    EXPECT_EQ(stillYoung.status, 3);
+    const ToolRun old = sandbox.run(
+        "histsweep", {}, {{"LANTERN", sandbox.path("config")}, {"HISTSWEEP_LOCK_WAIT", "0"}});
+    EXPECT_EQ(old.status, 0);
+    EXPECT_EQ(old.err, "Lock file " + lockName + " named no process; taken over\n");
+    EXPECT_EQ(readBase(sandbox, fidoGer), withEntries(base, {0, 1, 4}));
+    EXPECT_FALSE(sandbox.exists("lantern.lck"));
+}
+
+// The echomail processor runs as another user, and goes on appending after a purge by root.
+TEST_F(HistSweep, TheHistoryKeepsItsOwnerGroupAndBitsForTheProcessorToAppend) {
+    std::string reason;
+    const std::optional<OtherUser> processor = otherUser(reason);
+    if (!processor) {
+        GTEST_SKIP() << reason;
+    }
+    ASSERT_EQ(::chmod(sandbox.dir().c_str(), 0755), 0);
+    writeBase(sandbox, fidoGer, historyBase(currentTime()));
+    for (const std::string& file : {fidoGer.data, fidoGer.index}) {
+        giveTo(sandbox.path(file), *processor);
+        ASSERT_EQ(::chmod(sandbox.path(file).c_str(), 0660), 0);
+    }
+    const ToolRun run = runWithConfig(sandbox, "echoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const std::string& file : {fidoGer.data, fidoGer.index}) {
+        EXPECT_EQ(ownershipOf(sandbox.path(file)),
+                  (Ownership{0660, processor->uid, processor->gid}))
+            << file;
+        EXPECT_TRUE(appendsAs(*processor, sandbox.path(file), "more")) << file;
+    }
+}
+
+// Another user plants a history file's name in a shared directory, leading to a file that only
+// root may reach.
+TEST_F(HistSweep, AHistoryFileLinkedByAnotherUserInASharedDirectoryIsNotFollowed) {
+    std::string reason;
+    const std::optional<OtherUser> planter = otherUser(reason);
+    if (!planter) {
+        GTEST_SKIP() << reason;
+    }
+    ASSERT_EQ(::chmod(sandbox.dir().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(sandbox.path("dupes").c_str(), 01777), 0);
+    sandbox.makeDirectory("private");
+    const FixtureBase base = historyBase(currentTime());
+    writeBase(sandbox, {"private/precious.dup", "private/precious.idx"}, base);
+    const std::string dupes = sandbox.path("dupes") + "\\fido.ger.dup";
+    for (const BaseFiles& planted : {BaseFiles{"private/precious.dup", fidoGer.index},
+                                     BaseFiles{fidoGer.data, "private/precious.idx"}}) {
+        const bool dataPlanted = planted.data != fidoGer.data;
+        const std::string link = dataPlanted ? fidoGer.data : fidoGer.index;
+        writeBase(sandbox, fidoGer, base);
+        std::filesystem::remove(sandbox.path(link));
+        plantLink(sandbox.path(dataPlanted ? planted.data : planted.index), sandbox.path(link),
+                  *planter);
+        const ToolRun run =
+            runWithConfig(sandbox, "echoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
+        EXPECT_EQ(run.status, 2) << link;
+        EXPECT_EQ(run.err, "histsweep: " + dupes + (dataPlanted ? "" : ".index") +
+                               " is a symbolic link owned by another user in a shared "
+                               "directory; not followed\n");
+        EXPECT_EQ(readBase(sandbox, {"private/precious.dup", "private/precious.idx"}), base);
+        EXPECT_TRUE(std::filesystem::is_symlink(sandbox.path(link))) << link;
+        std::filesystem::remove(sandbox.path(link));
+    }
+}
+
+// A stale lock is written over: through another user's link, that would be a file of the
+// link's choosing.
+TEST_F(HistSweep, ALockFileLinkedByAnotherUserInASharedDirectoryIsNotFollowed) {
+    std::string reason;
+    const std::optional<OtherUser> planter = otherUser(reason);
+    if (!planter) {
+        GTEST_SKIP() << reason;
+    }
+    const FixtureBase base = historyBase(currentTime());
+    writeBase(sandbox, fidoGer, base);
+    ASSERT_EQ(::chmod(sandbox.dir().c_str(), 01777), 0);
+    sandbox.makeDirectory("private");
+    sandbox.write("private/precious", "999999999\n");
+    plantLink(sandbox.path("private/precious"), sandbox.path("lantern.lck"), *planter);
+    const ToolRun run =
+        runWithConfig(sandbox, "lockfile " + sandbox.path("lantern.lck") +
+                                   "\nechoarea fido.ger c:\\msg\\ger -dupeCheck del\n");
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "histsweep: " + sandbox.path("lantern.lck") +
+                           " is a symbolic link owned by another user in a shared directory; not "
+                           "followed\n");
+    EXPECT_EQ(sandbox.read("private/precious"), "999999999\n");
+    EXPECT_EQ(readBase(sandbox, fidoGer), base);
 }
 
 TEST_F(HistSweep, WithoutAHistoryDirectoryTheFilesAreThoseOfTheCurrentDirectory) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -6,6 +7,52 @@
 
 namespace lantern::testing {
 namespace {
+
+// The main file and an include, each with its bits, and which of them give a password.
+TEST(LanterncheckHints, WarnOfEveryFileWithPasswordsThatOtherUsersCanRead) {
+    const std::string sound = "msgbasedir passthrough\nsysop Joe\naddress 2:240/1\n";
+    const std::string link = "link Hub\naka 2:240/100\n";
+    const struct {
+        const char* what;
+        std::string main;
+        unsigned mainMode;
+        std::string included;
+        unsigned includedMode;
+        std::vector<std::string> warned;
+    } cases[] = {
+        {"readable by all", sound + link + "password secret\n", 0644, "", 0600, {"config"}},
+        {"readable by the group", sound + link + "pktpwd secret\n", 0640, "", 0600, {}},
+        {"the owner's alone", sound + link + "areafixpwd secret\n", 0600, "", 0600, {}},
+        {"readable by all, without passwords", sound, 0644, "", 0644, {}},
+        {"an include readable by all",
+         sound + link + "include inc.cfg\n",
+         0600,
+         "sessionpwd one\nticpwd two\n",
+         0644,
+         {"inc.cfg"}},
+        {"both readable by all",
+         sound + link + "password one\ninclude inc.cfg\n",
+         0604,
+         "bbspwd two\n",
+         0644,
+         {"config", "inc.cfg"}},
+    };
+    for (const auto& test : cases) {
+        Sandbox sandbox;
+        sandbox.write("config", test.main);
+        sandbox.write("inc.cfg", test.included);
+        ASSERT_EQ(::chmod(sandbox.path("config").c_str(), test.mainMode), 0);
+        ASSERT_EQ(::chmod(sandbox.path("inc.cfg").c_str(), test.includedMode), 0);
+        const ToolRun run = sandbox.run("lanterncheck", {"config"});
+        EXPECT_EQ(run.status, 0) << test.what << run.out;
+        std::string warnings;
+        for (const std::string& file : test.warned) {
+            warnings +=
+                "lanterncheck: warning: " + file + " holds passwords and other users can read it\n";
+        }
+        EXPECT_EQ(run.err, warnings) << test.what;
+    }
+}
 
 TEST(LanterncheckHints, NameTheHostPathsTriedForTheConfiguration) {
     Sandbox sandbox;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <nlohmann/json.hpp>
 
 #include "config/every_statement_fixture.h"
@@ -128,6 +129,8 @@ class LanterncheckEveryStatementTest : public LanterncheckTest {
         sandbox_.write("fido/tab.chs", "");
         sandbox_.write("fido/carbons.cfg", includedStatements);
         sandbox_.write("config", everyStatement);
+        // Its passwords are no one else's to read.
+        ASSERT_EQ(::chmod(sandbox_.path("config").c_str(), 0600), 0);
     }
     json document(const std::vector<std::string>& options) {
         std::vector<std::string> arguments = options;

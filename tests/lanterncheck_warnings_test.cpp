@@ -2,6 +2,7 @@
 // values that load but cannot be meant, and hints about why a file was not read.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@ class LanterncheckWarningsTest : public ::testing::Test {
   protected:
     ToolRun check(const std::string& config, const std::vector<std::string>& options = {}) {
         sandbox_.write("node.cfg", config);
+        // Its passwords are no one else's to read.
+        ::chmod(sandbox_.path("node.cfg").c_str(), 0600);
         std::vector<std::string> arguments = options;
         arguments.push_back("node.cfg");
         return sandbox_.run("lanterncheck", arguments);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/replaced_file.h"
+#include "tools/cli/refused_link.h"
 #include "tools/fe2lantern/fastecho_config.h"
 #include "tools/fe2lantern/lantern_text.h"
 
@@ -59,8 +60,15 @@ int convertFastEchoFile(const char* inputPath, platform::FileSystem& fileSystem,
         std::fprintf(errors, "\nCan't open %s file\n", outputName);
         return exitOutputFailed;
     }
-    const std::unique_ptr<platform::ReplacedFile> output =
-        platform::ReplacedFile::open(fileSystem, outputName);
+    // The links' packet and areafix passwords are in it.
+    const platform::OpenedOutput opened =
+        platform::ReplacedFile::open(fileSystem, outputName, {.holdsPasswords = true});
+    if (opened.refusedLink) {
+        std::fprintf(errors, "%s\n",
+                     cli::refusedLinkMessage("fe2lantern", *opened.refusedLink).c_str());
+        return exitOutputFailed;
+    }
+    const std::unique_ptr<platform::ReplacedFile>& output = opened.output;
     if (!output) {
         std::fprintf(errors, "\nCan't open %s file\n", outputName);
         return exitOutputFailed;

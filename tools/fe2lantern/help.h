@@ -11,8 +11,10 @@ inline constexpr std::string_view fe2lanternUsage = R"(Usage: fe2lantern [-o OUT
 Converts a FastEcho 1.46 binary configuration into a lantern text configuration, written to
 vrk_temp.cfg in the current directory (or OUTPUT) for review. FILE is only read. A regular
 output is replaced whole through a temporary file OUTPUT.PID-N.tmp beside it (beside a
-symbolic link's target), keeping its permission bits, and is left as it was after a failed
-write; anything else at that name (/dev/stdout, a pipe, a device) is written directly.
+symbolic link's target), keeping its permission bits, owner and group, and is left as it was
+after a failed write; a new one is created 0600, as it holds passwords. Another user's link in
+a shared sticky directory is not followed. Anything else at that name (/dev/stdout, a pipe, a
+device) is written directly.
 What the output still lacks before it loads (a pack statement for each packer the links use,
 a tempoutbound, a netmail area's path) is for the operator to fill in: lanterncheck OUTPUT
 lists it. Each packer the links use is named on standard error.

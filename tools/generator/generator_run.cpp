@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "tools/cli/refused_link.h"
 #include "tools/cli/standard_streams.h"
 #include "tools/generator/output_start.h"
 
@@ -49,10 +50,13 @@ int writeOutput(const Generator& generator, const Config& config, const std::str
                 const std::optional<std::string>& defaultsName) {
     // The output may be standard output itself (/dev/stdout): the messages so far go first.
     cli::flushStandardOutput();
-    const platform::NewFileMode newFileMode =
-        generator.holdsPasswords ? platform::NewFileMode::ownerOnly : platform::NewFileMode::usual;
-    const StartedOutput started = startOutput(platform::hostFileSystem(), outputName, defaultsName,
-                                              stdout, stderr, newFileMode);
+    const StartedOutput started =
+        startOutput(platform::hostFileSystem(), outputName, defaultsName, stdout, stderr,
+                    {.holdsPasswords = generator.holdsPasswords});
+    if (started.refusedLink) {
+        std::fprintf(stderr, "%s\n",
+                     cli::refusedLinkMessage(generator.name, *started.refusedLink).c_str());
+    }
     if (started.failed()) {
         explainDirectories(generator, outputName, defaultsName);
         return writeFailedStatus;

@@ -14,11 +14,13 @@ void reportNotWritten(const std::string& outputName, std::FILE* out) {
 
 StartedOutput startFromDefaults(platform::FileSystem& fileSystem, const std::string& outputName,
                                 const std::string& defaultsName, std::FILE* out, std::FILE* errors,
-                                platform::NewFileMode newFileMode) {
-    DefaultsCopy copy = copyDefaultsFile(fileSystem, outputName, defaultsName, errors, newFileMode);
+                                const platform::OutputOptions& options) {
+    DefaultsCopy copy = copyDefaultsFile(fileSystem, outputName, defaultsName, errors, options);
     switch (copy.result) {
         case copyDone:
-            return {std::move(copy.output)};
+            return {std::move(copy.output), std::nullopt};
+        case copyOutputRefused:
+            return {nullptr, std::move(copy.refusedLink)};
         case copyOutputNotCreated:
         case copyWriteFailed:
             reportNotWritten(outputName, out);
@@ -32,25 +34,23 @@ StartedOutput startFromDefaults(platform::FileSystem& fileSystem, const std::str
 }
 
 StartedOutput startFromNothing(platform::FileSystem& fileSystem, const std::string& outputName,
-                               std::FILE* out, platform::NewFileMode newFileMode) {
-    std::unique_ptr<platform::ReplacedFile> output =
-        platform::ReplacedFile::open(fileSystem, outputName, newFileMode);
-    if (!output) {
+                               std::FILE* out, const platform::OutputOptions& options) {
+    platform::OpenedOutput opened = platform::ReplacedFile::open(fileSystem, outputName, options);
+    if (!opened.output && !opened.refusedLink) {
         reportNotWritten(outputName, out);
-        return {};
     }
-    return {std::move(output)};
+    return {std::move(opened.output), std::move(opened.refusedLink)};
 }
 
 }  // namespace
 
 StartedOutput startOutput(platform::FileSystem& fileSystem, const std::string& outputName,
                           const std::optional<std::string>& defaultsName, std::FILE* out,
-                          std::FILE* errors, platform::NewFileMode newFileMode) {
+                          std::FILE* errors, const platform::OutputOptions& options) {
     if (defaultsName) {
-        return startFromDefaults(fileSystem, outputName, *defaultsName, out, errors, newFileMode);
+        return startFromDefaults(fileSystem, outputName, *defaultsName, out, errors, options);
     }
-    return startFromNothing(fileSystem, outputName, out, newFileMode);
+    return startFromNothing(fileSystem, outputName, out, options);
 }
 
 bool finishOutput(platform::ReplacedFile& output, bool written, const std::string& outputName,

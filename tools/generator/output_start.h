@@ -15,6 +15,8 @@ struct StartedOutput {
     // The output to be, open for the area lines; nothing after a reported failure, and the
     // run then ends with status 2.
     std::unique_ptr<platform::ReplacedFile> output;
+    // The link on the way to the output that was not followed, which the caller reports.
+    std::optional<std::string> refusedLink;
 
     bool failed() const { return !output; }
 };
@@ -24,8 +26,7 @@ struct StartedOutput {
 // defaults copy go to errors, "Could not write" to out.
 StartedOutput startOutput(platform::FileSystem& fileSystem, const std::string& outputName,
                           const std::optional<std::string>& defaultsName, std::FILE* out,
-                          std::FILE* errors,
-                          platform::NewFileMode newFileMode = platform::NewFileMode::usual);
+                          std::FILE* errors, const platform::OutputOptions& options = {});
 
 // Puts the written output in the place of the old one; false after "Could not write" on out
 // when a write or the replacing failed, and the old output is then as it was.

@@ -13,8 +13,10 @@ older than the area's -dupeHistory days are dropped. Operands are ignored.
 
 Each purge writes AREA.dup.index.new and AREA.dup.tmp, syncs them and renames them over the
 data file and the index; a purge interrupted earlier is rolled back or completed first, with
-one line on standard error. With a lockfile statement the lock file is held for the whole run;
-a stale one is taken over, a live one waited for; without it no lock is taken.
+one line on standard error. The new files keep the old ones' owner, group and bits. With a
+lockfile statement the lock file is held for the whole run (created exclusively, flocked, then
+given the process id); a stale one is taken over, a live one waited for; without it no lock
+is taken.
 
 )";
 
@@ -24,6 +26,7 @@ Environment:
   LANTERN_DRIVE_X      the host directory that drive X: of a DOS path stands for
   HOME                 replaces a leading ~ of a configuration line
   HISTSWEEP_LOCK_WAIT  seconds to wait for a lock file held by a live process (default 60)
+  HISTSWEEP_LOCK_GRACE seconds before a lock file that names no process is stale (default 10)
 
 Exit status: 0 nothing failed, 1 the configuration is faulty, was not found or could not be
 read, 2 an area could not be purged (one line on standard error each: area, file, reason),

@@ -8,6 +8,7 @@
 
 #include "platform/environment.h"
 #include "platform/lock_file.h"
+#include "tools/cli/refused_link.h"
 #include "tools/histsweep/block_files.h"
 #include "tools/histsweep/dupe_files.h"
 #include "tools/histsweep/recovery.h"
@@ -76,7 +77,7 @@ class AreaPurge {
           areaName_(area.areaName.value_or(std::string())) {}
 
     int run() {
-        if (!mayStart() ||
+        if (!mayStart() || !mayFollowLinks() ||
             !recoverInterruptedPurge(names_, areaName_, directory_, fileSystem_, errors_)) {
             return areaFailed;
         }
@@ -101,6 +102,19 @@ class AreaPurge {
         std::string file;
         std::string reason;
     };
+
+    // The base's files are rewritten through any link at their names: one that another user
+    // may have planted would lead the rewrite to a file of the link's choosing.
+    bool mayFollowLinks() {
+        for (const std::string* name : {&names_.data, &names_.index}) {
+            if (const std::optional<std::string> refused = fileSystem_.refusedLink(*name)) {
+                std::fprintf(errors_, "%s\n",
+                             cli::refusedLinkMessage("histsweep", *refused).c_str());
+                return false;
+            }
+        }
+        return true;
+    }
 
     // An unsafe base name would reach files outside the history directory.
     bool mayStart() {
@@ -148,13 +162,25 @@ class AreaPurge {
             return fail(names_.data);
         }
         files.dataSize = *dataSize;
+        // The new files take the old ones' owner, group and bits, so that the echomail
+        // processor, which may run as another user, can go on appending to them.
+        const std::optional<platform::FileAccess> indexAccess =
+            fileSystem_.fileAccess(names_.index);
+        if (!indexAccess) {
+            return fail(names_.index);
+        }
+        const std::optional<platform::FileAccess> dataAccess = fileSystem_.fileAccess(names_.data);
+        if (!dataAccess) {
+            return fail(names_.data);
+        }
         // The index first: a new data file never exists without it until it is committed.
-        files.newIndex = fileSystem_.open(names_.newIndex, OpenMode::createNew);
+        files.newIndex =
+            fileSystem_.createNew(names_.newIndex, platform::sameAccessAs(*indexAccess));
         if (!files.newIndex) {
             return fail(names_.newIndex);
         }
         newIndexCreated_ = true;
-        files.newData = fileSystem_.open(names_.newData, OpenMode::createNew);
+        files.newData = fileSystem_.createNew(names_.newData, platform::sameAccessAs(*dataAccess));
         if (!files.newData) {
             return fail(names_.newData);
         }
@@ -389,8 +415,11 @@ bool purgeEchoAreas(const Config& config, platform::FileSystem& fileSystem,
     return noneFailed;
 }
 
-std::chrono::milliseconds lockPatience() {
-    const std::optional<std::string> seconds = platform::environmentVariable(lockWaitVariable);
+namespace {
+
+// The whole number of seconds in the variable; nothing when it is unset or holds anything else.
+std::optional<std::chrono::seconds> secondsIn(const char* variable) {
+    const std::optional<std::string> seconds = platform::environmentVariable(variable);
     unsigned value = 0;
     if (seconds && !seconds->empty()) {
         const char* end = seconds->data() + seconds->size();
@@ -399,7 +428,18 @@ std::chrono::milliseconds lockPatience() {
             return std::chrono::seconds(value);
         }
     }
-    return defaultLockPatience;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::chrono::milliseconds lockPatience() {
+    const std::optional<std::chrono::seconds> seconds = secondsIn(lockWaitVariable);
+    return seconds ? *seconds : defaultLockPatience;
+}
+
+std::chrono::seconds lockGrace() {
+    return secondsIn(lockGraceVariable).value_or(platform::defaultLockGrace);
 }
 
 namespace {
@@ -416,9 +456,13 @@ RunLock takeConfiguredLock(const Config& config, std::FILE* errors) {
         return {};
     }
     const char* name = config.lockFile.c_str();
-    platform::LockResult result = platform::takeLockFile(*config.lockFile, lockPatience());
+    platform::LockResult result =
+        platform::takeLockFile(*config.lockFile, lockPatience(), lockGrace());
     if (!result.lock) {
-        if (!result.error.empty()) {
+        if (result.refusedLink) {
+            std::fprintf(errors, "%s\n",
+                         cli::refusedLinkMessage("histsweep", *result.refusedLink).c_str());
+        } else if (!result.error.empty()) {
             std::fprintf(errors, "Lock file %s could not be taken: %s; nothing purged\n", name,
                          result.error.c_str());
         } else if (result.holder != 0) {

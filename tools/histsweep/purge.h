@@ -9,6 +9,7 @@
 #include "config/config.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/lock_file.h"
 
 namespace lantern {
 
@@ -25,6 +26,11 @@ inline constexpr int exitLockNotTaken = 3;
 inline constexpr const char* lockWaitVariable = "HISTSWEEP_LOCK_WAIT";
 inline constexpr std::chrono::milliseconds defaultLockPatience = std::chrono::seconds(60);
 std::chrono::milliseconds lockPatience();
+
+// How old a lock file that names no process must be before it counts as stale: the number of
+// seconds in this environment variable, else ten (time for its creator to lock it).
+inline constexpr const char* lockGraceVariable = "HISTSWEEP_LOCK_GRACE";
+std::chrono::seconds lockGrace();
 
 // Rewrites the area's base without the entries that are older than its history period, after
 // putting right what an interrupted purge left. At every moment the data file and its index

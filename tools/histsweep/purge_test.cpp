@@ -419,6 +419,10 @@ class RefusingFileSystem final : public platform::FileSystem {
     std::unique_ptr<platform::File> open(std::string_view path, platform::OpenMode mode) override {
         return disk.open(path, mode);
     }
+    std::unique_ptr<platform::File> createNew(std::string_view path,
+                                              const platform::NewFileAccess& access) override {
+        return disk.createNew(path, access);
+    }
     bool remove(std::string_view path) override {
         return refuses(undeletable, path) ? false : disk.remove(path);
     }
@@ -440,8 +444,14 @@ class RefusingFileSystem final : public platform::FileSystem {
     std::optional<std::string> linkTarget(std::string_view path) override {
         return disk.linkTarget(path);
     }
-    bool copyMode(std::string_view from, std::string_view to) override {
-        return disk.copyMode(from, to);
+    std::optional<std::string> refusedLink(std::string_view path) override {
+        return disk.refusedLink(path);
+    }
+    std::vector<std::string> directoryEntries(std::string_view directory) override {
+        return disk.directoryEntries(directory);
+    }
+    std::optional<platform::FileAccess> fileAccess(std::string_view path) override {
+        return disk.fileAccess(path);
     }
 
   private:

@@ -18,11 +18,12 @@ error.
 
   -H         the links' hosts are looked up in DNS (*); without it a link calls us (-)
   OUTPUT     the binkd configuration file to write; it holds passwords: a new one is created
-             with mode 0600, an existing one keeps its mode (a line on standard error says so
-             when its group or others can read it); a regular file is replaced whole through
-             a temporary file OUTPUT.PID-N.tmp beside it (beside a symbolic link's target),
-             and is left as it was after any failure; anything else (/dev/stdout, a pipe, a
-             device) is written directly
+             with mode 0600, an existing one keeps its mode, owner and group (a line on
+             standard error says so when its group or others can read it); a regular file is
+             replaced whole through a temporary file OUTPUT.PID-N.tmp beside it (beside a
+             symbolic link's target, unless another user planted the link in a shared sticky
+             directory), and is left as it was after any failure; anything else
+             (/dev/stdout, a pipe, a device) is written directly
 )";
 
 inline constexpr std::string_view lantern2binkdSeeAlso =

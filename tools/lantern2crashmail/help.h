@@ -17,11 +17,12 @@ command holding %) is left out or written in the nearest true form, with one lin
 error a case.
 
   OUTPUT     the CrashMail prefs file to write; it holds passwords: a new one is created with
-             mode 0600, an existing one keeps its mode (a line on standard error says so when
-             its group or others can read it); a regular file is replaced whole through a
-             temporary file OUTPUT.PID-N.tmp beside it (beside a symbolic link's target), and
-             is left as it was after any failure; anything else (/dev/stdout, a pipe, a
-             device) is written directly
+             mode 0600, an existing one keeps its mode, owner and group (a line on standard
+             error says so when its group or others can read it); a regular file is replaced
+             whole through a temporary file OUTPUT.PID-N.tmp beside it (beside a symbolic
+             link's target, unless another user planted the link in a shared sticky
+             directory), and is left as it was after any failure; anything else
+             (/dev/stdout, a pipe, a device) is written directly
 )";
 
 inline constexpr std::string_view lantern2crashmailSeeAlso =

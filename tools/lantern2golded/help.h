@@ -21,8 +21,9 @@ characters (written whole) and each path with % gets one line on standard error.
   -a, -A     areas only: no username and Address lines
   OUTPUT     the GoldED configuration file to write; a regular file is replaced whole
              through a temporary file OUTPUT.PID-N.tmp beside it (beside a symbolic link's
-             target), keeping its permission bits, and is left as it was after any failure;
-             anything else (/dev/stdout, a pipe, a device) is written directly
+             target), keeping its permission bits, owner and group, and is left as it was
+             after any failure; another user's link in a shared sticky directory is not
+             followed; anything else (/dev/stdout, a pipe, a device) is written directly
 )";
 
 inline constexpr std::string_view lantern2goldedSeeAlso = "See lantern2golded(1) and lantern(5).\n";

@@ -24,7 +24,8 @@ above 127) gets one line on standard error.
   -t         for the Squish tosser: no -$n and no -$g
   OUTPUT     the area list to write; a regular file is replaced whole through a temporary
              file OUTPUT.PID-N.tmp beside it (beside a symbolic link's target), keeping its
-             permission bits, and is left as it was after any failure; anything else
+             permission bits, owner and group, and is left as it was after any failure;
+             another user's link in a shared sticky directory is not followed; anything else
              (/dev/stdout, a pipe, a device) is written directly
 )";
 

@@ -33,6 +33,10 @@ class DirectoryHintingFileSystem final : public platform::FileSystem {
         : base_(base), hints_(hints) {}
 
     std::unique_ptr<platform::File> open(std::string_view path, platform::OpenMode mode) override;
+    std::unique_ptr<platform::File> createNew(std::string_view path,
+                                              const platform::NewFileAccess& access) override {
+        return base_.createNew(path, access);
+    }
     bool remove(std::string_view path) override { return base_.remove(path); }
     bool renameNoReplace(std::string_view from, std::string_view to) override {
         return base_.renameNoReplace(from, to);
@@ -52,8 +56,14 @@ class DirectoryHintingFileSystem final : public platform::FileSystem {
     std::optional<std::string> linkTarget(std::string_view path) override {
         return base_.linkTarget(path);
     }
-    bool copyMode(std::string_view from, std::string_view to) override {
-        return base_.copyMode(from, to);
+    std::optional<std::string> refusedLink(std::string_view path) override {
+        return base_.refusedLink(path);
+    }
+    std::vector<std::string> directoryEntries(std::string_view directory) override {
+        return base_.directoryEntries(directory);
+    }
+    std::optional<platform::FileAccess> fileAccess(std::string_view path) override {
+        return base_.fileAccess(path);
     }
 
     // The system's text for the last failed open of path; nothing when none failed.

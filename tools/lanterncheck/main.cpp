@@ -91,6 +91,12 @@ int check(const lantern::cli::Arguments& given) {
     options.onNoConfigFile = [](const std::vector<std::string>& tried) {
         lantern::hintConfigFileCandidates(tried, stderr);
     };
+    // Standard input has no permission bits to look at.
+    options.onPasswordStatement = [&warnings, &fileSystem](const std::string& file) {
+        if (file != "-") {
+            warnings.checkPasswordFile(fileSystem, file);
+        }
+    };
     options.onFaultyIncludedLine = [](const std::string& file, int lineNumber) {
         lantern::cli::flushStandardOutput();
         lantern::hintIncludedLine(file, lineNumber, stderr);

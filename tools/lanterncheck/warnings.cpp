@@ -157,6 +157,17 @@ void Warnings::checkRecord(const Config& config) {
     }
 }
 
+void Warnings::checkPasswordFile(platform::FileSystem& fileSystem, const std::string& file) {
+    constexpr unsigned readableByOthers = 04;
+    if (!passwordFiles_.insert(file).second) {
+        return;
+    }
+    const std::optional<platform::FileAccess> access = fileSystem.fileAccess(file);
+    if (access && (access->mode & readableByOthers) != 0) {
+        warn(file + " holds passwords and other users can read it");
+    }
+}
+
 void Warnings::warn(const std::string& text) {
     std::fprintf(stream_, "lanterncheck: warning: %s\n", text.c_str());
     ++count_;

@@ -4,10 +4,12 @@
 // "lanterncheck: warning: ..." on the stream given; none of them makes the configuration faulty.
 
 #include <cstdio>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "config/config.h"
+#include "platform/file_system.h"
 
 namespace lantern {
 
@@ -21,6 +23,9 @@ class Warnings {
                           std::string_view text);
     // The loaded record: links without any password, areas that share a name.
     void checkRecord(const Config& config);
+    // A configuration file that gives a password: once for each, when users beside its owner
+    // and group can read it.
+    void checkPasswordFile(platform::FileSystem& fileSystem, const std::string& file);
 
     int count() const { return count_; }
 
@@ -29,6 +34,7 @@ class Warnings {
 
     std::FILE* stream_;
     int count_ = 0;
+    std::set<std::string> passwordFiles_;
 };
 
 }  // namespace lantern
