@@ -11,8 +11,12 @@
  *
  * Records, texts and addresses handed out belong to the configuration: they stay valid until
  * lantern_free(). Passwords are returned as they are; keeping them from view is the caller's
- * task. A configuration is for one thread at a time, reading included: reading makes the
- * record handles.
+ * task.
+ *
+ * A loaded configuration may be read from any number of threads at the same time, through every
+ * call here but lantern_free(), which must come after the last read. Finding an area, a link or
+ * one of our addresses takes the same time however large the configuration; a field read
+ * through its id (lantern_field_id()) saves looking up its name on every read.
  */
 
 #include <stddef.h>
@@ -20,6 +24,7 @@
 #include <stdio.h>
 
 #include "lantern/export.h"
+#include "lantern/version.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -89,8 +94,29 @@ typedef struct lantern_address {
 typedef struct lantern_config lantern_config; /* one load and what it gave */
 typedef struct lantern_record lantern_record; /* one record of a configuration */
 
+/* A field of one record type, found once by lantern_field_id(). */
+typedef uint32_t lantern_field;
+
+/* One line of the loader's messages and what it is about. */
+typedef struct lantern_message_entry {
+    const char* file;   /* the file, as it was named; null for the load as a whole */
+    int line;           /* the line of that file; 0 for the file as a whole */
+    const char* text;   /* the line, without its line feed */
+    const char* reason; /* the system's reason when a file did not open or read; else null */
+} lantern_message_entry;
+
 /* A text for the status, such as "the value was not given". */
 LANTERN_EXPORT const char* lantern_status_text(lantern_status status);
+
+/* The version of the library, such as "0.2.0", and its numbers in major, minor and patch
+   (each may be null); the macros LANTERN_VERSION_MAJOR, _MINOR and _PATCH give the headers'. */
+LANTERN_EXPORT const char* lantern_version(unsigned* major, unsigned* minor, unsigned* patch);
+
+/* Writes address as zone:net/node, .point unless the point is 0, and @domain when it has one,
+   with a closing NUL, into buffer of size bytes; *length receives the length of the text.
+   LANTERN_OUT_OF_RANGE, with an empty buffer, when the text and its NUL do not fit. */
+LANTERN_EXPORT lantern_status lantern_format_address(const lantern_address* address, char* buffer,
+                                                     size_t size, size_t* length);
 
 /*
  * Loads the configuration that the tools find (the file named by LANTERN, c:\fido\config, or
@@ -103,11 +129,21 @@ LANTERN_EXPORT lantern_status lantern_load(FILE* messages, lantern_config** conf
 LANTERN_EXPORT lantern_status lantern_load_file(const char* path, FILE* messages,
                                                 lantern_config** config);
 
+/* The same for a configuration of size bytes held in memory, called name in the messages (null:
+   "(buffer)"). Its includes are read from disk, a relative name from the current directory. */
+LANTERN_EXPORT lantern_status lantern_load_buffer(const char* text, size_t size, const char* name,
+                                                  FILE* messages, lantern_config** config);
+
 /* The status of the load; LANTERN_NULL_ARGUMENT for a null handle. */
 LANTERN_EXPORT lantern_status lantern_load_status(const lantern_config* config);
 
-/* The messages that were kept; empty when they went to a stream. */
+/* The loader's messages as one text, also when they went to a stream as well. */
 LANTERN_EXPORT const char* lantern_messages(const lantern_config* config);
+
+/* The same messages one line each, in order: how many, and the one at position. */
+LANTERN_EXPORT lantern_status lantern_message_count(const lantern_config* config, size_t* count);
+LANTERN_EXPORT lantern_status lantern_message(const lantern_config* config, size_t position,
+                                              lantern_message_entry* message);
 
 /* Writes the messages that were kept to stream. */
 LANTERN_EXPORT lantern_status lantern_write_messages(const lantern_config* config, FILE* stream);
@@ -163,13 +199,55 @@ LANTERN_EXPORT lantern_status lantern_table_text(const lantern_record* record, c
 LANTERN_EXPORT lantern_status lantern_table_address(const lantern_record* record, const char* table,
                                                     size_t position, lantern_address* address);
 
+/* The id of a field of a record type ("Area", "areaName"), for the reads below, which are those
+   above with the field given by its id; LANTERN_UNKNOWN_FIELD for a record of another type. */
+LANTERN_EXPORT lantern_status lantern_field_id(const char* record_type, const char* name,
+                                               lantern_field* id);
+LANTERN_EXPORT lantern_status lantern_field_kind_by_id(const lantern_record* record,
+                                                       lantern_field field, lantern_kind* kind);
+LANTERN_EXPORT lantern_status lantern_text_by_id(const lantern_record* record, lantern_field field,
+                                                 const char** text);
+LANTERN_EXPORT lantern_status lantern_number_by_id(const lantern_record* record,
+                                                   lantern_field field, int64_t* value);
+LANTERN_EXPORT lantern_status lantern_tristate_by_id(const lantern_record* record,
+                                                     lantern_field field, lantern_tristate* value);
+LANTERN_EXPORT lantern_status lantern_address_by_id(const lantern_record* record,
+                                                    lantern_field field, lantern_address* address);
+LANTERN_EXPORT lantern_status lantern_bytes_by_id(const lantern_record* record, lantern_field field,
+                                                  const unsigned char** bytes, size_t* size);
+LANTERN_EXPORT lantern_status lantern_nested_by_id(const lantern_record* record,
+                                                   lantern_field field,
+                                                   const lantern_record** nested);
+LANTERN_EXPORT lantern_status lantern_reference_by_id(const lantern_record* record,
+                                                      lantern_field field, const char** table,
+                                                      size_t* position);
+LANTERN_EXPORT lantern_status lantern_reference_target_by_id(const lantern_record* record,
+                                                             lantern_field field,
+                                                             const lantern_record** target);
+LANTERN_EXPORT lantern_status lantern_table_size_by_id(const lantern_record* record,
+                                                       lantern_field table, size_t* size);
+LANTERN_EXPORT lantern_status lantern_table_record_by_id(const lantern_record* record,
+                                                         lantern_field table, size_t position,
+                                                         const lantern_record** element);
+LANTERN_EXPORT lantern_status lantern_table_text_by_id(const lantern_record* record,
+                                                       lantern_field table, size_t position,
+                                                       const char** text);
+LANTERN_EXPORT lantern_status lantern_table_address_by_id(const lantern_record* record,
+                                                          lantern_field table, size_t position,
+                                                          lantern_address* address);
+
 /* Our own addresses, the first of them the default of links and areas. */
 LANTERN_EXPORT lantern_status lantern_our_address_count(const lantern_config* config,
                                                         size_t* count);
 LANTERN_EXPORT lantern_status lantern_our_address(const lantern_config* config, size_t position,
                                                   lantern_address* address);
 
-/* The first link with the address (its domain not compared). */
+/* The position among our addresses of the first that equals address (the domain not
+   compared). */
+LANTERN_EXPORT lantern_status lantern_find_our_address(const lantern_config* config,
+                                                       const char* address, size_t* position);
+
+/* The first link with the address, which may carry a domain (domains are not compared). */
 LANTERN_EXPORT lantern_status lantern_find_link(const lantern_config* config, const char* address,
                                                 const lantern_record** link);
 

@@ -6,6 +6,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 static int failures = 0;
 
@@ -140,6 +141,29 @@ static void read_field(const lantern_record* record, const char* field, lantern_
     }
 }
 
+/* A field read by its id reads as by its name. */
+static void read_by_id(const lantern_record* record, const char* field, lantern_kind kind) {
+    lantern_field id = 0;
+    lantern_kind kind_by_id = LANTERN_KIND_TABLE;
+    const char* text = NULL;
+    const char* text_by_id = NULL;
+    int64_t number = 0;
+    int64_t number_by_id = 1;
+    size_t size = 0;
+    size_t size_by_id = 1;
+    CHECK_STATUS(LANTERN_OK, lantern_field_id(lantern_record_type(record), field, &id));
+    CHECK_STATUS(LANTERN_OK, lantern_field_kind_by_id(record, id, &kind_by_id));
+    CHECK(kind_by_id == kind);
+    CHECK(lantern_text_by_id(record, id, &text_by_id) == lantern_text(record, field, &text));
+    CHECK(text_by_id == text);
+    CHECK(lantern_number_by_id(record, id, &number_by_id) ==
+          lantern_number(record, field, &number));
+    CHECK(kind != LANTERN_KIND_NUMBER || number_by_id == number);
+    CHECK(lantern_table_size_by_id(record, id, &size_by_id) ==
+          lantern_table_size(record, field, &size));
+    CHECK(kind != LANTERN_KIND_TABLE || size_by_id == size);
+}
+
 static void walk_record(const lantern_record* record, size_t* tables, size_t* kinds_seen) {
     const size_t count = lantern_field_count(record);
     size_t i;
@@ -151,6 +175,7 @@ static void walk_record(const lantern_record* record, size_t* tables, size_t* ki
         CHECK(field != NULL);
         CHECK_STATUS(LANTERN_OK, lantern_field_kind(record, field, &kind));
         read_field(record, field, kind, tables, kinds_seen);
+        read_by_id(record, field, kind);
     }
     CHECK(lantern_field_name(record, count) == NULL);
 }
@@ -360,9 +385,9 @@ static void faulty_configuration(void) {
     CHECK_STATUS(LANTERN_OK, lantern_write_messages(config, stream));
     lantern_free(config);
 
-    /* The same messages, straight to a stream. */
+    /* The same messages, straight to a stream, and kept as well. */
     CHECK_STATUS(LANTERN_FAULTY, lantern_load_file("c:\\faulty.cfg", stream, &config));
-    CHECK(same_text(lantern_messages(config), ""));
+    CHECK(same_text(lantern_messages(config), faulty_messages));
     lantern_free(config);
     rewind(stream);
     length = fread(written, 1, sizeof written - 1, stream);
@@ -370,6 +395,150 @@ static void faulty_configuration(void) {
     CHECK(strncmp(written, faulty_messages, strlen(faulty_messages)) == 0);
     CHECK(strcmp(written + strlen(faulty_messages), faulty_messages) == 0);
     fclose(stream);
+}
+
+static void message_list(void) {
+    lantern_config* config = NULL;
+    lantern_message_entry message;
+    size_t count = 0;
+
+    CHECK_STATUS(LANTERN_FAULTY, lantern_load_file("c:\\faulty.cfg", NULL, &config));
+    CHECK_STATUS(LANTERN_OK, lantern_message_count(config, &count));
+    CHECK(count == 6);
+    CHECK_STATUS(LANTERN_OK, lantern_message(config, 0, &message));
+    CHECK(same_text(message.file, "c:\\faulty.cfg") && message.line == 1 && message.reason == NULL);
+    CHECK(same_text(message.text, "Line 1: There is a parameter missing after name!"));
+    CHECK_STATUS(LANTERN_OK, lantern_message(config, 4, &message));
+    CHECK(same_text(message.file, "c:\\faulty.cfg") && message.line == 4);
+    CHECK(same_text(message.text, "Error 1 (line 4): logperm 9"));
+    CHECK_STATUS(LANTERN_OK, lantern_message(config, 5, &message));
+    CHECK(message.file == NULL && message.line == 0);
+    CHECK(same_text(message.text, "Please correct above error(s) first!"));
+    CHECK_STATUS(LANTERN_OUT_OF_RANGE, lantern_message(config, 6, &message));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_message(config, 0, NULL));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_message(NULL, 0, &message));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_message_count(NULL, &count));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_message_count(config, NULL));
+    lantern_free(config);
+
+    /* A file that does not open is named, with the system's reason. */
+    CHECK_STATUS(LANTERN_NOT_OPENED, lantern_load_file("c:\\missing.cfg", NULL, &config));
+    CHECK_STATUS(LANTERN_OK, lantern_message_count(config, &count));
+    CHECK(count == 1);
+    CHECK_STATUS(LANTERN_OK, lantern_message(config, 0, &message));
+    CHECK(same_text(message.file, "c:\\missing.cfg") && message.line == 0);
+    CHECK(same_text(message.text, "Could not find config-file!"));
+    CHECK(same_text(message.reason, "No such file or directory"));
+    lantern_free(config);
+}
+
+static void loaded_from_memory(const char* folder) {
+    static const char text[] = "name Memory Node\ninclude links.cfg\nsysop";
+    lantern_config* config = NULL;
+    lantern_message_entry message;
+    const lantern_record* link = NULL;
+    size_t count = 0;
+    char here[4096];
+
+    /* Its includes are found from the current directory. */
+    CHECK(getcwd(here, sizeof here) != NULL);
+    CHECK(chdir(folder) == 0);
+    CHECK_STATUS(LANTERN_FAULTY, lantern_load_buffer(text, strlen(text), "memory", NULL, &config));
+    CHECK(chdir(here) == 0);
+    CHECK(same_text(text_of(root_of(config), "name"), "Memory Node"));
+    CHECK_STATUS(LANTERN_OK, lantern_find_link(config, "2:9999/20", &link));
+    /* The include's own faults come first, then the last line's and the closing line. */
+    CHECK_STATUS(LANTERN_OK, lantern_message_count(config, &count));
+    CHECK_STATUS(LANTERN_OK, lantern_message(config, count - 3, &message));
+    CHECK(same_text(message.file, "memory") && message.line == 3);
+    CHECK(same_text(message.text, "Line 3: There is a parameter missing after sysop!"));
+    lantern_free(config);
+
+    /* Only the given bytes count. */
+    CHECK_STATUS(LANTERN_OK,
+                 lantern_load_buffer("msgbasedir passthrough\nname X", 22, NULL, NULL, &config));
+    CHECK_STATUS(LANTERN_ABSENT, lantern_text(root_of(config), "name", &message.text));
+    lantern_free(config);
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_load_buffer(NULL, 0, "memory", NULL, &config));
+    CHECK(config == NULL);
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_load_buffer(text, 1, "memory", NULL, NULL));
+}
+
+static void field_ids(void) {
+    lantern_config* config = load_ok("c:\\lantern.cfg");
+    const lantern_record* root = root_of(config);
+    const lantern_record* echo = element_of(root, "echoAreas", 0);
+    const lantern_record* element = NULL;
+    const char* text = NULL;
+    lantern_field area_name = 0;
+    lantern_field echo_areas = 0;
+    size_t size = 0;
+
+    CHECK_STATUS(LANTERN_OK, lantern_field_id("Area", "areaName", &area_name));
+    CHECK_STATUS(LANTERN_OK, lantern_field_id("Config", "echoAreas", &echo_areas));
+    CHECK_STATUS(LANTERN_OK, lantern_table_size_by_id(root, echo_areas, &size));
+    CHECK_STATUS(LANTERN_OK, lantern_table_record_by_id(root, echo_areas, 0, &element));
+    CHECK(element == echo);
+    CHECK_STATUS(LANTERN_OUT_OF_RANGE,
+                 lantern_table_record_by_id(root, echo_areas, size, &element));
+    CHECK_STATUS(LANTERN_OK, lantern_text_by_id(echo, area_name, &text));
+    CHECK(same_text(text, "ger.general"));
+    /* An id belongs to its record type; made-up ids name no field. */
+    CHECK_STATUS(LANTERN_UNKNOWN_FIELD, lantern_text_by_id(root, area_name, &text));
+    CHECK_STATUS(LANTERN_UNKNOWN_FIELD, lantern_text_by_id(echo, area_name + 1000, &text));
+    CHECK_STATUS(LANTERN_UNKNOWN_FIELD, lantern_text_by_id(echo, 0, &text));
+    CHECK_STATUS(LANTERN_UNKNOWN_FIELD, lantern_text_by_id(echo, 0xFFFFFFFFu, &text));
+    CHECK_STATUS(LANTERN_UNKNOWN_FIELD, lantern_field_id("Area", "nosuchfield", &area_name));
+    CHECK_STATUS(LANTERN_UNKNOWN_FIELD, lantern_field_id("NoSuchType", "areaName", &area_name));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_field_id(NULL, "areaName", &area_name));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_field_id("Area", NULL, &area_name));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_field_id("Area", "areaName", NULL));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_text_by_id(NULL, area_name, &text));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_text_by_id(echo, area_name, NULL));
+    lantern_free(config);
+}
+
+static void version_and_addresses(void) {
+    lantern_config* config = load_ok("c:\\lantern.cfg");
+    unsigned major = 99;
+    unsigned minor = 99;
+    unsigned patch = 99;
+    char expected[32];
+    char buffer[64];
+    size_t length = 0;
+    size_t position = 9;
+    lantern_address address = {2, 5020, 100, 0, NULL};
+    lantern_address point = {2, 5020, 100, 7, "fidonet"};
+
+    sprintf(expected, "%d.%d.%d", LANTERN_VERSION_MAJOR, LANTERN_VERSION_MINOR,
+            LANTERN_VERSION_PATCH);
+    CHECK(same_text(lantern_version(&major, &minor, &patch), expected));
+    CHECK(major == LANTERN_VERSION_MAJOR && minor == LANTERN_VERSION_MINOR &&
+          patch == LANTERN_VERSION_PATCH);
+    CHECK(same_text(lantern_version(NULL, NULL, NULL), expected));
+
+    CHECK_STATUS(LANTERN_OK, lantern_format_address(&address, buffer, sizeof buffer, &length));
+    CHECK(same_text(buffer, "2:5020/100") && length == 10);
+    CHECK_STATUS(LANTERN_OK, lantern_format_address(&point, buffer, sizeof buffer, &length));
+    CHECK(same_text(buffer, "2:5020/100.7@fidonet") && length == 20);
+    CHECK_STATUS(LANTERN_OUT_OF_RANGE, lantern_format_address(&point, buffer, 20, &length));
+    CHECK(buffer[0] == '\0' && length == 20);
+    CHECK_STATUS(LANTERN_OK, lantern_format_address(&point, buffer, 21, &length));
+    CHECK_STATUS(LANTERN_OUT_OF_RANGE, lantern_format_address(&point, buffer, 0, &length));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT,
+                 lantern_format_address(NULL, buffer, sizeof buffer, &length));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_format_address(&point, NULL, 0, &length));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT,
+                 lantern_format_address(&point, buffer, sizeof buffer, NULL));
+
+    CHECK_STATUS(LANTERN_OK, lantern_find_our_address(config, "21:9/10@any", &position));
+    CHECK(position == 1);
+    CHECK_STATUS(LANTERN_NO_MATCH, lantern_find_our_address(config, "21:9/11", &position));
+    CHECK_STATUS(LANTERN_NO_MATCH, lantern_find_our_address(config, "not an address", &position));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_find_our_address(config, NULL, &position));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_find_our_address(NULL, "21:9/10", &position));
+    CHECK_STATUS(LANTERN_NULL_ARGUMENT, lantern_find_link(config, NULL, NULL));
+    lantern_free(config);
 }
 
 static void missing_file(void) {
@@ -412,6 +581,10 @@ int main(int argc, char** argv) {
     errors();
     faulty_configuration();
     missing_file();
+    message_list();
+    loaded_from_memory(argv[1]);
+    field_ids();
+    version_and_addresses();
     located_configuration();
     if (failures != 0) {
         fprintf(stderr, "%d checks failed\n", failures);

@@ -328,7 +328,8 @@ struct Config {
     TextStore texts;
 };
 
-// Locates, reads and checks the configuration. Ends the program with status 1 when no file is
+// Locates, reads and checks the configuration, for the tools; a program that must keep control
+// uses loadConfiguration() of load.h. Ends the program with status 1 when no file is
 // found or when any statement failed; nothing when the located file does not open.
 LANTERN_EXPORT std::unique_ptr<Config> loadConfig();
 

@@ -1,11 +1,15 @@
 #include "config/load.h"
 
 #include <cstdlib>
+#include <new>
 
 #include "config/carbons.h"
+#include "config/message_log.h"
 #include "config/reader.h"
+#include "platform/buffer_file.h"
 #include "platform/environment.h"
 #include "platform/limited_file.h"
+#include "platform/memory_stream.h"
 
 namespace lantern {
 
@@ -49,9 +53,10 @@ std::optional<std::string> findConfigFile(const char* variable, const char* file
 
 namespace {
 
-// Reads the main file; limited, when given, is the file itself read up to the stream limit.
+// Reads the main file; limited, when given, is the file itself read up to the stream limit. log,
+// when given, learns what each message is about.
 LoadResult readMainFile(const std::string& name, platform::File& file, const LoadOptions& options,
-                        const platform::LimitedFile* limited) {
+                        const platform::LimitedFile* limited, MessageLog* log) {
     auto config = std::make_unique<Config>();
     config->configFiles.push_back(name);
     platform::FileSystem& fileSystem = fileSystemOf(options);
@@ -64,52 +69,105 @@ LoadResult readMainFile(const std::string& name, platform::File& file, const Loa
     reader.rememberStatements(options.statementIndex);
     reader.onFaultyIncludedLine(options.onFaultyIncludedLine);
     reader.onAddressText(options.onAddressText);
+    reader.recordOrigins(log);
     reader.readConfigFile(name, file, *config);
+    if (log != nullptr) {
+        log->about({}, 0);
+    }
     if (limited != nullptr && limited->exceeded()) {
         std::fprintf(options.messages,
                      "Could not read %s: more than %llu bytes, the most read from standard "
                      "input or a pipe\n",
                      name.c_str(), static_cast<unsigned long long>(options.streamLimit));
-        return {LoadStatus::unreadable, nullptr};
+        return {LoadStatus::unreadable, nullptr, {}};
     }
     // Part of a file is no configuration, whatever the part holds.
     if (reader.readFailed()) {
-        return {LoadStatus::unreadable, nullptr};
+        return {LoadStatus::unreadable, nullptr, {}};
     }
     if (reader.errorFlag()) {
         std::fprintf(options.messages, "Please correct above error(s) first!\n");
         std::fflush(options.messages);
-        return {LoadStatus::faulty, std::move(config)};
+        return {LoadStatus::faulty, std::move(config), {}};
     }
     resolveCarbonAreas(*config, options.messages);
     if (!config->msgBaseDir) {
         std::fprintf(options.messages, "Warning: No msgBaseDir specified in config file!\n");
     }
-    return {LoadStatus::loaded, std::move(config)};
+    return {LoadStatus::loaded, std::move(config), {}};
 }
 
-}  // namespace
-
 // A regular file ends where its size says; anything else is read up to the stream limit.
-LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
+LoadResult readNamed(const std::string& path, const LoadOptions& options, MessageLog* log) {
     platform::FileSystem& fileSystem = fileSystemOf(options);
     std::unique_ptr<platform::File> file =
         fileSystem.open(path, options.mainFileMayBePipe ? platform::OpenMode::readRegularOrPipe
                                                         : platform::OpenMode::readRegular);
     if (!file) {
+        if (log != nullptr) {
+            log->about(path, 0, platform::lastErrorText());
+        }
         std::fprintf(options.messages, "Could not find config-file!\n");
         return {};
     }
     if (fileSystem.fileKind(path) == platform::FileKind::regular) {
-        return readMainFile(path, *file, options, nullptr);
+        return readMainFile(path, *file, options, nullptr, log);
     }
-    return readConfiguration(path, *file, options);
+    platform::LimitedFile limited(*file, options.streamLimit);
+    return readMainFile(path, limited, options, &limited, log);
+}
+
+// Runs read(options, log) with the messages kept, and returns its result with them; they go on
+// to options.messages too.
+template <class Read>
+LoadResult withMessagesKept(const LoadOptions& options, Read read) {
+    platform::MemoryStream kept;
+    if (kept.stream() == nullptr) {
+        throw std::bad_alloc();
+    }
+    LoadOptions keeping = options;
+    keeping.messages = kept.stream();
+    MessageLog log(kept.stream());
+    LoadResult result = read(keeping, log);
+    const std::string text = kept.text();
+    result.messages = log.messages(text);
+    if (options.messages != nullptr) {
+        std::fwrite(text.data(), 1, text.size(), options.messages);
+        std::fflush(options.messages);
+    }
+    return result;
+}
+
+}  // namespace
+
+LoadResult readConfiguration(const std::string& path, const LoadOptions& options) {
+    return readNamed(path, options, nullptr);
 }
 
 LoadResult readConfiguration(const std::string& name, platform::File& file,
                              const LoadOptions& options) {
     platform::LimitedFile limited(file, options.streamLimit);
-    return readMainFile(name, limited, options, &limited);
+    return readMainFile(name, limited, options, &limited, nullptr);
+}
+
+LoadResult loadConfiguration(const LoadOptions& options, const std::optional<std::string>& path) {
+    return withMessagesKept(options, [&](const LoadOptions& keeping, MessageLog& log) {
+        const std::optional<std::string> located =
+            path ? path : findConfigFile("LANTERN", "config", fileSystemOf(keeping));
+        if (!located) {
+            std::fputs(noConfigFileMessage, keeping.messages);
+            return LoadResult{LoadStatus::notFound, nullptr, {}};
+        }
+        return readNamed(*located, keeping, &log);
+    });
+}
+
+LoadResult loadConfigurationText(std::string_view text, const std::string& name,
+                                 const LoadOptions& options) {
+    return withMessagesKept(options, [&](const LoadOptions& keeping, MessageLog& log) {
+        const std::unique_ptr<platform::File> file = platform::bufferFile(text);
+        return readMainFile(name, *file, keeping, nullptr, &log);
+    });
 }
 
 std::unique_ptr<Config> loadConfig(const LoadOptions& options,

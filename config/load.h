@@ -65,18 +65,30 @@ enum class LoadStatus {
     notOpened,   // the file did not open; no record
     faulty,      // statements failed; the record holds what was read
     unreadable,  // a file could not be read to its end; no record
+    notFound,    // no configuration file was found; no record
+};
+
+// One line of a load's messages, with what it is about.
+struct LoadMessage {
+    std::string file;    // the file it is about, as it was named; empty: the load as a whole
+    int line = 0;        // the line of that file; 0: the file as a whole
+    std::string text;    // the line, without its line feed
+    std::string reason;  // the system's reason when a file did not open or read; else empty
 };
 
 struct LoadResult {
     LoadStatus status = LoadStatus::notOpened;
     std::unique_ptr<Config> config;
+    // Filled by loadConfiguration() and loadConfigurationText() only.
+    std::vector<LoadMessage> messages;
 };
 
 // What a load says when it finds no configuration file.
 inline constexpr char noConfigFileMessage[] = "Could not find Config-file\n";
 
 // The names findConfigFile() tries, in its order.
-std::vector<std::string> configFileCandidates(const char* variable, const char* fileName);
+LANTERN_EXPORT std::vector<std::string> configFileCandidates(const char* variable,
+                                                             const char* fileName);
 
 // The configuration file to read: the file the variable names, the default file, or the file
 // fileName beside the one the variable names; nothing when none of them opens as a regular
@@ -91,6 +103,18 @@ LANTERN_EXPORT LoadResult readConfiguration(const std::string& path, const LoadO
 // more than options.streamLimit bytes of it.
 LANTERN_EXPORT LoadResult readConfiguration(const std::string& name, platform::File& file,
                                             const LoadOptions& options);
+
+// The load for programs that must keep control: locates the configuration as loadConfig() does
+// (unless path is given), reads and checks it, and returns whatever happened, never ending the
+// program. The result holds the status, the record (unless the status says there is none) and
+// every message in order, which also go to options.messages unless it is null.
+LANTERN_EXPORT LoadResult loadConfiguration(const LoadOptions& options,
+                                            const std::optional<std::string>& path = std::nullopt);
+
+// The same for a configuration held in memory, called name in its messages; its includes are
+// read through options.fileSystem (relative names from the current directory).
+LANTERN_EXPORT LoadResult loadConfigurationText(std::string_view text, const std::string& name,
+                                                const LoadOptions& options);
 
 // The keywords a configuration may use, in the order the reader knows them.
 LANTERN_EXPORT std::vector<std::string_view> keywordNames();

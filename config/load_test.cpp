@@ -183,5 +183,94 @@ TEST(ConfigFileCandidates, AreTheNamesInTheirOrder) {
               std::vector<std::string>{"c:\\fido\\config"});
 }
 
+// A message as its file, line, text and reason, for comparing whole lists.
+std::string shown(const LoadMessage& message) {
+    return message.file + ":" + std::to_string(message.line) + ": " + message.text +
+           (message.reason.empty() ? "" : " [" + message.reason + "]");
+}
+
+std::vector<std::string> shown(const std::vector<LoadMessage>& messages) {
+    std::vector<std::string> lines;
+    for (const LoadMessage& message : messages) {
+        lines.push_back(shown(message));
+    }
+    return lines;
+}
+
+TEST(LoadConfiguration, ReturnsEveryMessageWithItsFileAndLineAndWritesThemToo) {
+    platform::MemoryFileSystem fs;
+    fs.files["config"] = "msgbasedir passthrough\nname\ninclude a.cfg\nfrobnicate\n";
+    fs.files["a.cfg"] = "\nsysop\ninclude config\n";
+    LoadResult result;
+    const std::string written = testing::captured([&](std::FILE* stream) {
+        LoadOptions options;
+        options.messages = stream;
+        options.fileSystem = &fs;
+        result = loadConfiguration(options, "config");
+    });
+    EXPECT_EQ(result.status, LoadStatus::faulty);
+    ASSERT_NE(result.config, nullptr);
+    EXPECT_EQ(shown(result.messages),
+              (std::vector<std::string>{
+                  "config:2: Line 2: There is a parameter missing after name!",
+                  "config:2: Error 1 (line 2): name",
+                  "a.cfg:2: Line 2: There is a parameter missing after sysop!",
+                  "a.cfg:2: Error 1 (line 2): sysop",
+                  "a.cfg:3: Line 3: WARNING: recursive include of file config detected and fixed!",
+                  "config:4: Unrecognized line(4): frobnicate",
+                  ":0: Please correct above error(s) first!",
+              }));
+    std::string joined;
+    for (const LoadMessage& message : result.messages) {
+        joined += message.text + "\n";
+    }
+    EXPECT_EQ(written, joined);
+}
+
+TEST(LoadConfiguration, NeverEndsTheProgram) {
+    platform::MemoryFileSystem fs;
+    LoadOptions options;
+    options.messages = nullptr;
+    options.fileSystem = &fs;
+    setenv("LANTERN", "d:\\net\\lantern.cfg", 1);
+    LoadResult notFound = loadConfiguration(options);
+    unsetenv("LANTERN");
+    EXPECT_EQ(notFound.status, LoadStatus::notFound);
+    EXPECT_EQ(notFound.config, nullptr);
+    EXPECT_EQ(shown(notFound.messages), std::vector<std::string>{":0: Could not find Config-file"});
+
+    fs.directories.insert("dir");
+    for (const char* path : {"missing", "dir"}) {
+        LoadResult notOpened = loadConfiguration(options, path);
+        EXPECT_EQ(notOpened.status, LoadStatus::notOpened);
+        ASSERT_EQ(notOpened.messages.size(), 1u);
+        EXPECT_EQ(notOpened.messages[0].file, path);
+        EXPECT_EQ(notOpened.messages[0].text, "Could not find config-file!");
+        EXPECT_FALSE(notOpened.messages[0].reason.empty());
+    }
+    EXPECT_EQ(loadConfiguration(options, "missing").messages[0].reason,
+              "No such file or directory");
+}
+
+TEST(LoadConfigurationText, ReadsTheTextAndItsIncludesFromTheFileSystem) {
+    platform::MemoryFileSystem fs;
+    fs.files["a.cfg"] = "sysop Joe\n";
+    LoadOptions options;
+    options.messages = nullptr;
+    options.fileSystem = &fs;
+    LoadResult result =
+        loadConfigurationText("msgbasedir passthrough\ninclude a.cfg\nname", "memory", options);
+    EXPECT_EQ(result.status, LoadStatus::faulty);
+    EXPECT_EQ(result.config->sysop, "Joe");
+    EXPECT_EQ(result.config->configFiles, (std::vector<std::string>{"memory", "a.cfg"}));
+    ASSERT_EQ(result.messages.size(), 3u);
+    EXPECT_EQ(shown(result.messages[0]),
+              "memory:3: Line 3: There is a parameter missing after name!");
+
+    result = loadConfigurationText("msgbasedir passthrough\n", "memory", options);
+    EXPECT_EQ(result.status, LoadStatus::loaded);
+    EXPECT_TRUE(result.messages.empty());
+}
+
 }  // namespace
 }  // namespace lantern

@@ -31,6 +31,7 @@ void ConfigReader::readConfigFile(const std::string& name, platform::File& file,
         if (!read) {
             break;
         }
+        aboutCurrentLine();
         const std::uint64_t lineOffset = std::exchange(offset, offset + read->bytes);
         if (read->tooLong) {
             reportTooLongLine(read->text);
@@ -55,8 +56,11 @@ void ConfigReader::readConfigFile(const std::string& name, platform::File& file,
         ++lineNumber_;
     }
     if (!readFailed_ && file.readFailed()) {
-        std::fprintf(messages_, "Could not read %s: %s\n", name.c_str(),
-                     platform::lastErrorText().c_str());
+        const std::string reason = platform::lastErrorText();
+        if (log_ != nullptr) {
+            log_->about(name, 0, reason);
+        }
+        std::fprintf(messages_, "Could not read %s: %s\n", name.c_str(), reason.c_str());
         readFailed_ = true;
     }
     --fileDepth_;
@@ -85,6 +89,8 @@ int ConfigReader::processConfigLine(std::string_view line, Config& config) {
     }
     Statement statement(*this, config, scanner);
     const int code = entry->handler(statement);
+    // An include has read other files meanwhile.
+    aboutCurrentLine();
     if (code != 0) {
         reportFailure(code, line, entry->secret);
         errorFlag_ = true;

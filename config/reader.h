@@ -10,6 +10,7 @@
 #include "config/config.h"
 #include "config/load.h"
 #include "config/load_lookups.h"
+#include "config/message_log.h"
 #include "config/scanner.h"
 #include "config/statement_index.h"
 #include "platform/file_system.h"
@@ -33,6 +34,8 @@ class ConfigReader {
     int processConfigLine(std::string_view line, Config& config);
 
     void onUnknownKeyword(UnknownKeywordHandler handler) { unknownKeyword_ = std::move(handler); }
+    // Tells log, before each message, which file and line it is about; none when null.
+    void recordOrigins(MessageLog* log) { log_ = log; }
     void onPasswordStatement(std::function<void(const std::string& file)> handler) {
         passwordStatement_ = std::move(handler);
     }
@@ -80,12 +83,19 @@ class ConfigReader {
     }
 
   private:
+    // What the messages written from now on are about: the line being read.
+    void aboutCurrentLine() const {
+        if (log_ != nullptr) {
+            log_->about(currentFile_, lineNumber_);
+        }
+    }
     void reportFailure(int code, std::string_view line, bool secret) const;
     void reportTooLongLine(std::string_view beginning);
     void noteFaultyLine() const;
 
     std::FILE* messages_;
     platform::FileSystem& fileSystem_;
+    MessageLog* log_ = nullptr;
     UnknownKeywordHandler unknownKeyword_;
     std::function<void(const std::string& file)> passwordStatement_;
     FaultyLineHandler faultyIncludedLine_;
