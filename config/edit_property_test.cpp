@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/text.h"
+#include "config/changed_lines.h"
 #include "config/edit.h"
 #include "config/every_statement_fixture.h"
 #include "config/load.h"
@@ -22,6 +23,7 @@ namespace lantern {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::changedLines;
 
 using Files = std::map<std::string, std::string>;
 
@@ -66,35 +68,6 @@ std::vector<Sample> samples() {
         found.push_back({entry.path().parent_path(), entry.path().filename().string()});
     }
     return found;
-}
-
-// The lines of a text, each with its line end.
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t feed = text.find('\n', start);
-        const std::size_t end = feed == std::string::npos ? text.size() : feed + 1;
-        lines.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
-// How many lines of before differ from after, past the lines both begin and end with.
-std::size_t changedLines(const std::string& before, const std::string& after) {
-    const std::vector<std::string> old = linesOf(before);
-    const std::vector<std::string> now = linesOf(after);
-    std::size_t prefix = 0;
-    while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix]) {
-        ++prefix;
-    }
-    std::size_t suffix = 0;
-    while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
-           old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
-        ++suffix;
-    }
-    return old.size() - prefix - suffix;
 }
 
 class EditProperty : public ::testing::Test {

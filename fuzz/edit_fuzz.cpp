@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "config/changed_lines.h"
 #include "config/edit.h"
 #include "config/load.h"
 #include "fuzz/null_stream.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using namespace lantern;
+using lantern::testing::changedLines;
 
 // The lock file of an edit is the host's: it goes into a directory of this run's own.
 const std::string& directory() {
@@ -28,34 +30,6 @@ const std::string& directory() {
         return std::string(::mkdtemp(name)) + "/";
     }();
     return made;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t feed = text.find('\n', start);
-        const std::size_t end = feed == std::string::npos ? text.size() : feed + 1;
-        lines.push_back(text.substr(start, end - start));
-        start = end;
-    }
-    return lines;
-}
-
-// How many lines of before are not among the lines both texts begin and end with.
-std::size_t changedLines(const std::string& before, const std::string& after) {
-    const std::vector<std::string> old = linesOf(before);
-    const std::vector<std::string> now = linesOf(after);
-    std::size_t prefix = 0;
-    while (prefix < old.size() && prefix < now.size() && old[prefix] == now[prefix]) {
-        ++prefix;
-    }
-    std::size_t suffix = 0;
-    while (suffix < old.size() - prefix && suffix < now.size() - prefix &&
-           old[old.size() - 1 - suffix] == now[now.size() - 1 - suffix]) {
-        ++suffix;
-    }
-    return old.size() - prefix - suffix;
 }
 
 LoadResult load(platform::MemoryFileSystem& fileSystem, const std::string& path) {
