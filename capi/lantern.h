@@ -32,21 +32,21 @@ extern "C" {
 
 typedef enum lantern_status {
     LANTERN_OK = 0,
-    LANTERN_NOT_FOUND,     /* no configuration file was found */
-    LANTERN_NOT_OPENED,    /* the configuration file did not open */
-    LANTERN_FAULTY,        /* statements failed (the messages name them); the record holds
-                              what was read */
-    LANTERN_NO_MEMORY,     /* memory ran out */
-    LANTERN_NO_RECORD,     /* the load gave no record to read */
-    LANTERN_NULL_ARGUMENT, /* a handle, name or result pointer was null */
-    LANTERN_UNKNOWN_FIELD, /* the record has no field of that name */
-    LANTERN_WRONG_KIND,    /* the field holds another kind of value */
-    LANTERN_OUT_OF_RANGE,  /* a position at or past the end, or a value outside its enum */
-    LANTERN_ABSENT,        /* the value was not given */
-    LANTERN_NO_MATCH,      /* nothing has that address or name */
-    LANTERN_INTERNAL_ERROR, /* a fault of the library itself */
-    LANTERN_EDIT_REFUSED,   /* the edit would make the configuration faulty, or what it names
-                               does not exist or exists already (lantern/lantern_edit.h) */
+    LANTERN_NOT_FOUND,       /* no configuration file was found */
+    LANTERN_NOT_OPENED,      /* the configuration file did not open */
+    LANTERN_FAULTY,          /* statements failed (the messages name them); the record holds
+                                what was read */
+    LANTERN_NO_MEMORY,       /* memory ran out */
+    LANTERN_NO_RECORD,       /* the load gave no record to read */
+    LANTERN_NULL_ARGUMENT,   /* a handle, name or result pointer was null */
+    LANTERN_UNKNOWN_FIELD,   /* the record has no field of that name */
+    LANTERN_WRONG_KIND,      /* the field holds another kind of value */
+    LANTERN_OUT_OF_RANGE,    /* a position at or past the end, or a value outside its enum */
+    LANTERN_ABSENT,          /* the value was not given */
+    LANTERN_NO_MATCH,        /* nothing has that address or name */
+    LANTERN_INTERNAL_ERROR,  /* a fault of the library itself */
+    LANTERN_EDIT_REFUSED,    /* the edit would make the configuration faulty, or what it names
+                                does not exist or exists already (lantern/lantern_edit.h) */
     LANTERN_EDIT_NOT_WRITTEN /* the lock was not had, the file changed meanwhile, or a write
                                 failed; the file is as it was */
 } lantern_status;
