@@ -122,6 +122,54 @@ class FileSystem {
     virtual std::optional<FileAccess> fileAccess(std::string_view path) = 0;
 };
 
+// A file system that passes every call on to another one: a file system that changes a few of
+// them derives from it and overrides only those.
+class ForwardingFileSystem : public FileSystem {
+  public:
+    explicit ForwardingFileSystem(FileSystem& base) : base_(base) {}
+
+    std::unique_ptr<File> open(std::string_view path, OpenMode mode) override {
+        return base_.open(path, mode);
+    }
+    std::unique_ptr<File> createNew(std::string_view path, const NewFileAccess& access) override {
+        return base_.createNew(path, access);
+    }
+    bool remove(std::string_view path) override { return base_.remove(path); }
+    bool renameNoReplace(std::string_view from, std::string_view to) override {
+        return base_.renameNoReplace(from, to);
+    }
+    bool replace(std::string_view from, std::string_view to) override {
+        return base_.replace(from, to);
+    }
+    bool syncDirectory(std::string_view path) override { return base_.syncDirectory(path); }
+    std::optional<std::uint64_t> fileSize(std::string_view path) override {
+        return base_.fileSize(path);
+    }
+    bool directoryExists(std::string_view path) override { return base_.directoryExists(path); }
+    FileKind fileKind(std::string_view path) override { return base_.fileKind(path); }
+    bool sameFile(std::string_view first, std::string_view second) override {
+        return base_.sameFile(first, second);
+    }
+    std::optional<std::string> linkTarget(std::string_view path) override {
+        return base_.linkTarget(path);
+    }
+    std::optional<std::string> refusedLink(std::string_view path) override {
+        return base_.refusedLink(path);
+    }
+    std::vector<std::string> directoryEntries(std::string_view directory) override {
+        return base_.directoryEntries(directory);
+    }
+    std::optional<FileAccess> fileAccess(std::string_view path) override {
+        return base_.fileAccess(path);
+    }
+
+  protected:
+    FileSystem& base() { return base_; }
+
+  private:
+    FileSystem& base_;
+};
+
 // The host's file system, with every path passed through hostPath().
 FileSystem& hostFileSystem();
 

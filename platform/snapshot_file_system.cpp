@@ -119,11 +119,11 @@ std::string SnapshotFileSystem::putText(std::string_view path, std::string text)
 
 std::unique_ptr<File> SnapshotFileSystem::open(std::string_view path, OpenMode mode) {
     if (!isReading(mode)) {
-        return base_.open(path, mode);
+        return base().open(path, mode);
     }
     auto found = files_.find(path);
     if (found == files_.end()) {
-        std::optional<WholeFile> whole = readWholeFile(base_, path, mode);
+        std::optional<WholeFile> whole = readWholeFile(base(), path, mode);
         if (!whole) {
             return nullptr;
         }
@@ -136,7 +136,7 @@ std::optional<std::uint64_t> SnapshotFileSystem::fileSize(std::string_view path)
     if (const std::string* bytes = bytesOf(path)) {
         return bytes->size();
     }
-    return base_.fileSize(path);
+    return base().fileSize(path);
 }
 
 }  // namespace lantern::platform

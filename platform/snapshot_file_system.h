@@ -26,9 +26,9 @@ bool fileHolds(FileSystem& fileSystem, std::string_view path, std::string_view b
 // every later reading from those bytes: what a load through it read is exactly what bytesOf()
 // gives afterwards. A text put in place of a file is served instead of it; nothing is written.
 // Everything else goes to the file system underneath.
-class SnapshotFileSystem final : public FileSystem {
+class SnapshotFileSystem final : public ForwardingFileSystem {
   public:
-    explicit SnapshotFileSystem(FileSystem& base) : base_(base) {}
+    explicit SnapshotFileSystem(FileSystem& base) : ForwardingFileSystem(base) {}
 
     // The bytes that were read of the file, as it was named; null when it was not read.
     const std::string* bytesOf(std::string_view path) const;
@@ -37,38 +37,9 @@ class SnapshotFileSystem final : public FileSystem {
     std::string putText(std::string_view path, std::string text);
 
     std::unique_ptr<File> open(std::string_view path, OpenMode mode) override;
-    std::unique_ptr<File> createNew(std::string_view path, const NewFileAccess& access) override {
-        return base_.createNew(path, access);
-    }
-    bool remove(std::string_view path) override { return base_.remove(path); }
-    bool renameNoReplace(std::string_view from, std::string_view to) override {
-        return base_.renameNoReplace(from, to);
-    }
-    bool replace(std::string_view from, std::string_view to) override {
-        return base_.replace(from, to);
-    }
-    bool syncDirectory(std::string_view path) override { return base_.syncDirectory(path); }
     std::optional<std::uint64_t> fileSize(std::string_view path) override;
-    bool directoryExists(std::string_view path) override { return base_.directoryExists(path); }
-    FileKind fileKind(std::string_view path) override { return base_.fileKind(path); }
-    bool sameFile(std::string_view first, std::string_view second) override {
-        return base_.sameFile(first, second);
-    }
-    std::optional<std::string> linkTarget(std::string_view path) override {
-        return base_.linkTarget(path);
-    }
-    std::optional<std::string> refusedLink(std::string_view path) override {
-        return base_.refusedLink(path);
-    }
-    std::vector<std::string> directoryEntries(std::string_view directory) override {
-        return base_.directoryEntries(directory);
-    }
-    std::optional<FileAccess> fileAccess(std::string_view path) override {
-        return base_.fileAccess(path);
-    }
 
   private:
-    FileSystem& base_;
     std::map<std::string, WholeFile, std::less<>> files_;
 };
 

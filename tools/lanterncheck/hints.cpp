@@ -62,7 +62,7 @@ void hintIncludedLine(const std::string& file, int lineNumber, std::FILE* hints)
 
 std::unique_ptr<platform::File> DirectoryHintingFileSystem::open(std::string_view path,
                                                                  platform::OpenMode mode) {
-    std::unique_ptr<platform::File> file = base_.open(path, mode);
+    std::unique_ptr<platform::File> file = base().open(path, mode);
     if (!file) {
         openFailures_.insert_or_assign(std::string(path), platform::lastErrorText());
     }
@@ -78,7 +78,7 @@ std::optional<std::string> DirectoryHintingFileSystem::openFailure(const std::st
 }
 
 bool DirectoryHintingFileSystem::directoryExists(std::string_view path) {
-    const bool exists = base_.directoryExists(path);
+    const bool exists = base().directoryExists(path);
     if (!exists && !hinted_) {
         hinted_ = true;
         hintMissingDirectory(path, hints_);
