@@ -7,8 +7,6 @@ namespace lantern {
 
 namespace {
 
-constexpr std::size_t offsetSize = 4;
-
 // A buffer for a file of about size bytes: no larger than the file, no larger than a block,
 // and never below least.
 std::size_t bufferSize(std::uint64_t size, std::size_t least) {
@@ -22,56 +20,35 @@ IndexReader::IndexReader(platform::File& file, std::uint64_t offsets)
       capacity_(bufferSize(offsets * offsetSize, 2 * offsetSize)),
       block_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
-std::optional<std::uint32_t> IndexReader::next() {
-    if (end_ - start_ < offsetSize) {
-        // A piece of an offset left at the end of the block moves to its start.
-        std::memmove(block_.get(), block_.get() + start_, end_ - start_);
-        end_ -= start_;
-        start_ = 0;
-        if (!ended_) {
-            const std::size_t wanted = capacity_ - end_;
-            const std::size_t read = file_.read(block_.get() + end_, wanted);
-            end_ += read;
-            ended_ = read < wanted;
-        }
-        if (end_ < offsetSize) {
-            return std::nullopt;
-        }
+bool IndexReader::refill() {
+    std::memmove(block_.get(), block_.get() + start_, end_ - start_);
+    end_ -= start_;
+    start_ = 0;
+    if (!ended_) {
+        const std::size_t wanted = capacity_ - end_;
+        const std::size_t read = file_.read(block_.get() + end_, wanted);
+        end_ += read;
+        ended_ = read < wanted;
     }
-    std::uint32_t offset = 0;
-    for (std::size_t i = offsetSize; i-- > 0;) {
-        offset = offset << 8 | static_cast<unsigned char>(block_[start_ + i]);
-    }
-    start_ += offsetSize;
-    return offset;
+    return end_ >= offsetSize;
 }
 
 IndexWriter::IndexWriter(platform::File& file, std::uint64_t offsets)
-    : file_(file), capacity_(bufferSize(offsets * offsetSize, offsetSize)) {
-    bytes_.reserve(capacity_);
-}
-
-bool IndexWriter::add(std::uint32_t offset) {
-    for (std::size_t i = 0; i < offsetSize; ++i) {
-        bytes_.push_back(static_cast<char>(offset >> (8 * i) & 0xFF));
-    }
-    return bytes_.size() < capacity_ || flush();
-}
+    : file_(file),
+      capacity_(bufferSize(offsets * offsetSize, offsetSize)),
+      block_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 bool IndexWriter::flush() {
-    const bool written = bytes_.empty() || file_.write(bytes_);
-    bytes_.clear();
+    const bool written = size_ == 0 || file_.write({block_.get(), size_});
+    size_ = 0;
     return written;
 }
 
 BlockReader::BlockReader(platform::File& file, std::uint64_t fileSize)
     : file_(file), capacity_(bufferSize(fileSize, 1)) {}
 
-std::optional<std::string_view> BlockReader::bytesAt(std::uint64_t offset, std::size_t count,
-                                                     std::size_t span) {
-    if (std::optional<std::string_view> bytes = held(offset, offset + count)) {
-        return bytes;
-    }
+std::optional<std::string_view> BlockReader::readBlock(std::uint64_t offset, std::size_t count,
+                                                       std::size_t span) {
     if (!block_) {
         block_ = std::make_unique_for_overwrite<char[]>(capacity_);
     }
@@ -81,14 +58,6 @@ std::optional<std::string_view> BlockReader::bytesAt(std::uint64_t offset, std::
         return std::nullopt;
     }
     return std::string_view(block_.get(), count);
-}
-
-std::optional<std::string_view> BlockReader::held(std::uint64_t offset, std::uint64_t end) const {
-    if (offset < start_ || end > start_ + size_) {
-        return std::nullopt;
-    }
-    return std::string_view(block_.get() + (offset - start_),
-                            static_cast<std::size_t>(end - offset));
 }
 
 std::string_view BlockReader::heldFrom(std::uint64_t offset, std::uint64_t end) const {

@@ -12,11 +12,13 @@
 #include <string_view>
 
 #include "platform/file_system.h"
+#include "tools/histsweep/dupe_files.h"
 
 namespace lantern {
 
 // Reads and writes move this much at once.
 inline constexpr std::size_t blockSize = 1024 * 1024;
+inline constexpr std::size_t offsetSize = 4;  // an offset in an index
 
 // An index read front to back, one 4-byte offset after the other.
 class IndexReader {
@@ -26,9 +28,20 @@ class IndexReader {
 
     // The next offset; nothing at the end of the index, or when it could not be read (the
     // file's readFailed() then says so).
-    std::optional<std::uint32_t> next();
+    std::optional<std::uint32_t> next() {
+        if (end_ - start_ < offsetSize && !refill()) {
+            return std::nullopt;
+        }
+        const std::uint32_t offset = readLittleEndian32(block_.get() + start_);
+        start_ += offsetSize;
+        return offset;
+    }
 
   private:
+    // Moves the piece of an offset left at the end of the block to its start and reads on;
+    // false when no whole offset is held then.
+    bool refill();
+
     platform::File& file_;
     std::size_t capacity_;
     std::unique_ptr<char[]> block_;
@@ -43,13 +56,20 @@ class IndexWriter {
     IndexWriter(platform::File& file, std::uint64_t offsets);
 
     // False when a write failed.
-    bool add(std::uint32_t offset);
+    bool add(std::uint32_t offset) {
+        for (std::size_t i = 0; i < offsetSize; ++i) {
+            block_[size_ + i] = static_cast<char>(offset >> (8 * i) & 0xFF);
+        }
+        size_ += offsetSize;
+        return size_ < capacity_ || flush();
+    }
     bool flush();
 
   private:
     platform::File& file_;
-    std::size_t capacity_;
-    std::string bytes_;
+    std::size_t capacity_;  // a whole number of offsets
+    std::unique_ptr<char[]> block_;
+    std::size_t size_ = 0;
 };
 
 // A data file read in blocks at the positions asked for.
@@ -61,13 +81,27 @@ class BlockReader {
     // from offset on, of span bytes (at least count, at most blockSize). Nothing when the file
     // ends or fails before count bytes.
     std::optional<std::string_view> bytesAt(std::uint64_t offset, std::size_t count,
-                                            std::size_t span);
+                                            std::size_t span) {
+        if (std::optional<std::string_view> bytes = held(offset, offset + count)) {
+            return bytes;
+        }
+        return readBlock(offset, count, span);
+    }
     // The bytes from offset up to end, when the block holds all of them.
-    std::optional<std::string_view> held(std::uint64_t offset, std::uint64_t end) const;
+    std::optional<std::string_view> held(std::uint64_t offset, std::uint64_t end) const {
+        if (offset < start_ || end > start_ + size_) {
+            return std::nullopt;
+        }
+        return std::string_view(block_.get() + (offset - start_),
+                                static_cast<std::size_t>(end - offset));
+    }
     // As many of the bytes from offset up to end as the block holds from offset on.
     std::string_view heldFrom(std::uint64_t offset, std::uint64_t end) const;
 
   private:
+    std::optional<std::string_view> readBlock(std::uint64_t offset, std::size_t count,
+                                              std::size_t span);
+
     platform::File& file_;
     std::unique_ptr<char[]> block_;
     std::size_t capacity_;

@@ -80,14 +80,6 @@ std::uint16_t readLittleEndian16(std::string_view bytes, std::size_t offset) {
                                       static_cast<unsigned char>(bytes[offset + 1]) << 8);
 }
 
-std::uint32_t readLittleEndian32(std::string_view bytes, std::size_t offset) {
-    std::uint32_t value = 0;
-    for (std::size_t i = 4; i-- > 0;) {
-        value = value << 8 | static_cast<unsigned char>(bytes[offset + i]);
-    }
-    return value;
-}
-
 void writeLittleEndian32(std::string& bytes, std::size_t offset, std::uint32_t value) {
     for (std::size_t i = 0; i < 4; ++i) {
         bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);

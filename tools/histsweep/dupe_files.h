@@ -66,7 +66,20 @@ bool readExactly(platform::File& file, char* buffer, std::size_t size);
 std::optional<std::uint32_t> readIndexOffset(platform::File& index);
 
 std::uint16_t readLittleEndian16(std::string_view bytes, std::size_t offset);
-std::uint32_t readLittleEndian32(std::string_view bytes, std::size_t offset);
+
+// Defined here, as the purge reads two of them for every entry; compilers make one load of it.
+inline std::uint32_t readLittleEndian32(const char* bytes) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 4; i-- > 0;) {
+        value = value << 8 | static_cast<unsigned char>(bytes[i]);
+    }
+    return value;
+}
+
+inline std::uint32_t readLittleEndian32(std::string_view bytes, std::size_t offset) {
+    return readLittleEndian32(bytes.data() + offset);
+}
+
 void writeLittleEndian32(std::string& bytes, std::size_t offset, std::uint32_t value);
 std::string littleEndian32(std::uint32_t value);
 
