@@ -13,6 +13,27 @@ std::size_t bufferSize(std::uint64_t size, std::size_t least) {
     return static_cast<std::size_t>(std::clamp<std::uint64_t>(size, least, blockSize));
 }
 
+// Writes hand the system at most this much at once, in pieces that start at multiples of it in
+// the file. The page cache takes its memory for a write in pieces as large as the write allows;
+// on a virtual machine that gives free memory back to its host, large pieces are mostly memory
+// the host must first give again, so that 1 MiB writes took several times as long as the same
+// bytes written 64 KiB at a time.
+constexpr std::size_t writePieceSize = 64 * 1024;
+
+// Writes bytes, which go to the file at position, piece by piece; false when a write failed.
+bool writeInPieces(platform::File& file, std::uint64_t position, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t count =
+            std::min<std::uint64_t>(writePieceSize - position % writePieceSize, bytes.size());
+        if (!file.write(bytes.substr(0, count))) {
+            return false;
+        }
+        position += count;
+        bytes.remove_prefix(count);
+    }
+    return true;
+}
+
 }  // namespace
 
 IndexReader::IndexReader(platform::File& file, std::uint64_t offsets)
@@ -39,7 +60,8 @@ IndexWriter::IndexWriter(platform::File& file, std::uint64_t offsets)
       block_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 bool IndexWriter::flush() {
-    const bool written = size_ == 0 || file_.write({block_.get(), size_});
+    const bool written = writeInPieces(file_, position_, {block_.get(), size_});
+    position_ += size_;
     size_ = 0;
     return written;
 }
@@ -101,7 +123,7 @@ bool BlockWriter::flush() {
     if (size_ == 0) {
         return true;
     }
-    const bool written = file_.write({block_, size_});
+    const bool written = writeInPieces(file_, position_, {block_, size_});
     position_ += size_;
     size_ = 0;
     placeBlock();

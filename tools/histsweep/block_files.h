@@ -1,14 +1,13 @@
 #pragma once
 
 // The purge reads and writes its files in large blocks, so that the system is called once per
-// block rather than once per entry. Each buffer is no larger than its file needs, so a small
-// base costs no more memory than it holds.
+// block (a few times for a block written) rather than once per entry. Each buffer is no larger than
+// its file needs, so a small base costs no more memory than it holds.
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "platform/file_system.h"
@@ -16,7 +15,7 @@
 
 namespace lantern {
 
-// Reads and writes move this much at once.
+// Reads move this much at once; writes gather this much before they go to the file.
 inline constexpr std::size_t blockSize = 1024 * 1024;
 inline constexpr std::size_t offsetSize = 4;  // an offset in an index
 
@@ -70,6 +69,7 @@ class IndexWriter {
     std::size_t capacity_;  // a whole number of offsets
     std::unique_ptr<char[]> block_;
     std::size_t size_ = 0;
+    std::uint64_t position_ = 0;  // where the block goes in the file
 };
 
 // A data file read in blocks at the positions asked for.
