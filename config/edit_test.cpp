@@ -411,52 +411,21 @@ TEST_F(EditTest, AStaleLockIsTakenOver) {
 }
 
 // Changes a file on disk between its first reading and the next, as another program might.
-class ChangingFileSystem final : public platform::FileSystem {
+class ChangingFileSystem final : public platform::ForwardingFileSystem {
   public:
     ChangingFileSystem(std::string path, std::string change)
-        : path_(std::move(path)), change_(std::move(change)) {}
+        : ForwardingFileSystem(platform::hostFileSystem()),
+          path_(std::move(path)),
+          change_(std::move(change)) {}
 
     std::unique_ptr<platform::File> open(std::string_view path, platform::OpenMode mode) override {
         if (path == path_ && opened_++ == 1) {
             std::ofstream(path_, std::ios::binary | std::ios::app) << change_;
         }
-        return host_.open(path, mode);
-    }
-    std::unique_ptr<platform::File> createNew(std::string_view path,
-                                              const platform::NewFileAccess& access) override {
-        return host_.createNew(path, access);
-    }
-    bool remove(std::string_view path) override { return host_.remove(path); }
-    bool renameNoReplace(std::string_view from, std::string_view to) override {
-        return host_.renameNoReplace(from, to);
-    }
-    bool replace(std::string_view from, std::string_view to) override {
-        return host_.replace(from, to);
-    }
-    bool syncDirectory(std::string_view path) override { return host_.syncDirectory(path); }
-    std::optional<std::uint64_t> fileSize(std::string_view path) override {
-        return host_.fileSize(path);
-    }
-    bool directoryExists(std::string_view path) override { return host_.directoryExists(path); }
-    platform::FileKind fileKind(std::string_view path) override { return host_.fileKind(path); }
-    bool sameFile(std::string_view first, std::string_view second) override {
-        return host_.sameFile(first, second);
-    }
-    std::optional<std::string> linkTarget(std::string_view path) override {
-        return host_.linkTarget(path);
-    }
-    std::optional<std::string> refusedLink(std::string_view path) override {
-        return host_.refusedLink(path);
-    }
-    std::vector<std::string> directoryEntries(std::string_view directory) override {
-        return host_.directoryEntries(directory);
-    }
-    std::optional<platform::FileAccess> fileAccess(std::string_view path) override {
-        return host_.fileAccess(path);
+        return ForwardingFileSystem::open(path, mode);
     }
 
   private:
-    platform::FileSystem& host_ = platform::hostFileSystem();
     std::string path_;
     std::string change_;
     int opened_ = 0;

@@ -409,20 +409,20 @@ TEST(PurgeAreaTest, LosesNothingWhicheverCallFails) {
     EXPECT_EQ(finishedLater, 2);  // the index's commit, and the directory's sync
 }
 
-// A memory disk on which chosen files refuse to be deleted or renamed.
-class RefusingFileSystem final : public platform::FileSystem {
-  public:
+// The memory disk comes first, so that it is built before the forwarding that uses it.
+struct MemoryDisk {
     platform::MemoryFileSystem disk;
+};
+
+// A memory disk on which chosen files refuse to be deleted or renamed.
+class RefusingFileSystem final : private MemoryDisk, public platform::ForwardingFileSystem {
+  public:
+    RefusingFileSystem() : ForwardingFileSystem(disk) {}
+
+    using MemoryDisk::disk;
     std::set<std::string, std::less<>> undeletable;
     std::set<std::string, std::less<>> unmovable;
 
-    std::unique_ptr<platform::File> open(std::string_view path, platform::OpenMode mode) override {
-        return disk.open(path, mode);
-    }
-    std::unique_ptr<platform::File> createNew(std::string_view path,
-                                              const platform::NewFileAccess& access) override {
-        return disk.createNew(path, access);
-    }
     bool remove(std::string_view path) override {
         return refuses(undeletable, path) ? false : disk.remove(path);
     }
@@ -431,27 +431,6 @@ class RefusingFileSystem final : public platform::FileSystem {
     }
     bool replace(std::string_view from, std::string_view to) override {
         return refuses(unmovable, from) ? false : disk.replace(from, to);
-    }
-    bool syncDirectory(std::string_view path) override { return disk.syncDirectory(path); }
-    std::optional<std::uint64_t> fileSize(std::string_view path) override {
-        return disk.fileSize(path);
-    }
-    bool directoryExists(std::string_view path) override { return disk.directoryExists(path); }
-    platform::FileKind fileKind(std::string_view path) override { return disk.fileKind(path); }
-    bool sameFile(std::string_view first, std::string_view second) override {
-        return disk.sameFile(first, second);
-    }
-    std::optional<std::string> linkTarget(std::string_view path) override {
-        return disk.linkTarget(path);
-    }
-    std::optional<std::string> refusedLink(std::string_view path) override {
-        return disk.refusedLink(path);
-    }
-    std::vector<std::string> directoryEntries(std::string_view directory) override {
-        return disk.directoryEntries(directory);
-    }
-    std::optional<platform::FileAccess> fileAccess(std::string_view path) override {
-        return disk.fileAccess(path);
     }
 
   private:
