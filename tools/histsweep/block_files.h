@@ -56,9 +56,7 @@ class IndexWriter {
 
     // False when a write failed.
     bool add(std::uint32_t offset) {
-        for (std::size_t i = 0; i < offsetSize; ++i) {
-            block_[size_ + i] = static_cast<char>(offset >> (8 * i) & 0xFF);
-        }
+        writeLittleEndian32(block_.get() + size_, offset);
         size_ += offsetSize;
         return size_ < capacity_ || flush();
     }

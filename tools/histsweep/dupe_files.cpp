@@ -80,12 +80,6 @@ std::uint16_t readLittleEndian16(std::string_view bytes, std::size_t offset) {
                                       static_cast<unsigned char>(bytes[offset + 1]) << 8);
 }
 
-void writeLittleEndian32(std::string& bytes, std::size_t offset, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i) {
-        bytes[offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-    }
-}
-
 std::string littleEndian32(std::uint32_t value) {
     std::string bytes(4, '\0');
     writeLittleEndian32(bytes, 0, value);

@@ -80,7 +80,17 @@ inline std::uint32_t readLittleEndian32(std::string_view bytes, std::size_t offs
     return readLittleEndian32(bytes.data() + offset);
 }
 
-void writeLittleEndian32(std::string& bytes, std::size_t offset, std::uint32_t value);
+// Defined here, as the purge writes one for every entry of an index it keeps.
+inline void writeLittleEndian32(char* bytes, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        bytes[i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+}
+
+inline void writeLittleEndian32(std::string& bytes, std::size_t offset, std::uint32_t value) {
+    writeLittleEndian32(bytes.data() + offset, value);
+}
+
 std::string littleEndian32(std::uint32_t value);
 
 }  // namespace lantern
